@@ -1,0 +1,15 @@
+// The seam between the cell screen and what shows it: the terminal or the scripted test back end.
+#pragma once
+
+// A key event from a back end: 1..255 a character, keyScanFlag | scan an extended key.
+inline constexpr int keyScanFlag = 0x100;
+
+struct ScreenBackend {
+    void (*update)();    // show screenCells (and the cursor) as they are now
+    int (*waitKey)();    // the next key event; may end the run (scripted back end)
+    void (*bell)();      // character 7 was written
+    void (*restore)();   // give the terminal back in its normal mode (every way out)
+};
+
+// State
+inline const ScreenBackend* screenBackend = nullptr;   // set once at start-up

@@ -1,0 +1,94 @@
+// DOS file services over POSIX: case-insensitive names, code page 437 names on a UTF-8 disk,
+// the read-only attribute, directory search, DOS error numbers, crash-safe replacement and the
+// faults tests can inject.
+//
+// Names are code page 437 bytes. A name may start with a drive, "X:\" or "X:", which maps to
+// the directory in KWENDRIX_DRIVE_X (C: defaults to the home directory; an unmapped drive is a
+// drive with no disk, error 3). Backslashes separate directories. Without a drive a name is
+// relative to the current directory. LPT1-4 and COM1-4 are the printer devices
+// (KWENDRIX_LPT1 ... names a file or device; defaults /dev/lp0-3, /dev/ttyS0-3).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// DOS error numbers (and the run-time's own), as the run-time error stop reports them.
+inline constexpr int dosOk = 0;
+inline constexpr int dosFileNotFound = 2;
+inline constexpr int dosPathNotFound = 3;
+inline constexpr int dosAccessDenied = 5;
+inline constexpr int dosReadPastEnd = 100;
+inline constexpr int dosWriteFault = 101;      // disk full and other write failures
+inline constexpr int dosWriteProtected = 150;  // a read-only file system
+inline constexpr int dosHeapExhausted = 203;
+
+enum class DosAccess {
+    readWrite,   // a file of single bytes: a read-only file cannot be opened (error 5)
+    readOnly,    // a text file
+};
+
+// One open file. Created files are written to a hidden file beside the target and put in
+// place by DosClose, so the old file stays whole until the new one is complete.
+struct DosFile {
+    int handle = -1;
+    bool created = false;      // written by DosCreate: renamed over targetPath on close
+    bool device = false;       // a printer device
+    std::string diskPath;      // what is open on disk (the hidden file for created files)
+    std::string targetPath;    // created files: the name the content is put under on close
+    // Text reading: a look-ahead buffer and whether a Ctrl-Z ended the text.
+    std::string buffer;
+    std::size_t bufferPos = 0;
+    bool textEnded = false;
+};
+
+// Fault injection (tests), program-wide.
+inline int faultCreateWriteProtected = 0;   // the next N creates fail with 150
+inline long faultWriteBytesLeft = -1;       // bytes that may still be written; then writes fail with 101
+inline int faultOpenDeviceFailures = 0;     // the next N device opens fail with 5
+
+// The path on disk for a DOS name: an existing file matching ignoring case, else the name as
+// it would be created. error is set to 3 for an unmapped drive or a missing directory.
+std::string DiskPathOf(std::string_view dosName, int& error);
+
+// The calls return a DOS error number, dosOk on success.
+int DosOpen(DosFile& file, std::string_view name, DosAccess access);
+int DosCreate(DosFile& file, std::string_view name);   // replaces a file of that name on close
+int DosOpenDevice(DosFile& file, std::string_view port);
+int DosRead(DosFile& file, void* data, std::size_t count, std::size_t& got);
+int DosWrite(DosFile& file, const void* data, std::size_t count);
+int DosClose(DosFile& file);      // a created file: synced and renamed into place
+void DosDiscard(DosFile& file);   // a created file given up: the hidden file removed, the old kept
+bool DosEof(DosFile& file);
+int DosFileSize(DosFile& file, std::uint32_t& size);
+int DosDelete(std::string_view name);
+int DosMakeDir(std::string_view name);   // an existing directory is not an error
+// Ordinary files matching a pattern such as "*.KXL" or "*.*" (optionally with a drive or
+// directory in front), in the order the directory gives them: regular, non-hidden files only.
+std::vector<std::string> DosFindFiles(std::string_view pattern);
+
+// The same services where a failure is the run-time error stop (the common case in the Parts).
+using Where = std::source_location;
+void OpenOrStop(DosFile& file, std::string_view name, DosAccess access, Where where = Where::current());
+void CreateOrStop(DosFile& file, std::string_view name, Where where = Where::current());
+void ReadOrStop(DosFile& file, void* data, std::size_t count, Where where = Where::current());  // short: 100
+std::uint8_t ReadByteOrStop(DosFile& file, Where where = Where::current());
+// A length byte and that many characters; every byte is read, the first maxLength are kept.
+std::string ReadCountedOrStop(DosFile& file, std::size_t maxLength, Where where = Where::current());
+void WriteOrStop(DosFile& file, const void* data, std::size_t count, Where where = Where::current());
+void WriteByteOrStop(DosFile& file, std::uint8_t byte, Where where = Where::current());
+void WriteCountedOrStop(DosFile& file, std::string_view text, Where where = Where::current());
+void CloseOrStop(DosFile& file, Where where = Where::current());
+void DeleteOrStop(std::string_view name, Where where = Where::current());
+
+// Text files: a line ends at CR, one LF right after the CR is skipped, an LF elsewhere is an
+// ordinary character, Ctrl-Z ends the file, a line is cut at 255 characters, and reading past
+// the end gives empty lines. DosTextEnd tells whether the text is used up.
+std::string ReadTextLine(DosFile& file);
+bool DosTextEnd(DosFile& file);
+
+// Open files are tracked so that a stop can remove hidden files of unfinished replacements.
+void DiscardUnfinishedFiles();

@@ -1,0 +1,32 @@
+// DOS key codes and scan codes, and the tables between code page 437 bytes and Unicode.
+#pragma once
+
+#include <cstdint>
+
+// Scan codes delivered after a 0 by ReadKey. Order of the terminal's key table follows these.
+inline constexpr std::uint8_t scanUp = 0x48;
+inline constexpr std::uint8_t scanDown = 0x50;
+inline constexpr std::uint8_t scanLeft = 0x4B;
+inline constexpr std::uint8_t scanRight = 0x4D;
+inline constexpr std::uint8_t scanHome = 0x47;
+inline constexpr std::uint8_t scanEnd = 0x4F;
+inline constexpr std::uint8_t scanPageUp = 0x49;
+inline constexpr std::uint8_t scanPageDown = 0x51;
+inline constexpr std::uint8_t scanDelete = 0x53;
+inline constexpr std::uint8_t scanF1 = 0x3B;        // F1..F10 are 3B..44
+inline constexpr std::uint8_t scanCtrlF1 = 0x5E;    // Ctrl+F1..F6 are 5E..63
+inline constexpr std::uint8_t scanCtrlLeft = 0x73;
+inline constexpr std::uint8_t scanCtrlRight = 0x74;
+
+inline constexpr std::uint8_t keyBackspace = 8;
+inline constexpr std::uint8_t keyEnter = 13;
+inline constexpr std::uint8_t keyEscape = 27;
+
+// The Unicode character a code page 437 byte is drawn as; with fontLetters, codes 209-255 are
+// the letters of the screen font instead. 0 is drawn as a blank.
+char32_t UnicodeFromCp437(std::uint8_t code, bool fontLetters);
+// The trainer's byte for a character typed as UTF-8: a code page 437 byte, a font letter, or for
+// a Russian letter shaped like a Latin one that Latin letter. -1 when there is none.
+int TrainerByteFromUnicode(char32_t ch);
+// Scan code of the letter key for Alt+letter (a..z or A..Z), 0 for anything else.
+std::uint8_t AltScanCode(char letter);

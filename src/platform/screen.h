@@ -1,0 +1,77 @@
+// The 80 x 25 text screen of cells the trainer draws on, with the semantics of a PC text console.
+//
+// All coordinates are 1-based. Window() positions are absolute; GotoXY/WhereX/WhereY are
+// relative to the active window. The terminal (or the scripted back end) only ever shows a
+// copy of screenCells; ReadKey brings it up to date before it waits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int screenWidth = 80;
+inline constexpr int screenHeight = 25;
+
+struct ScreenCell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+};
+using ScreenImage = std::array<ScreenCell, screenWidth * screenHeight>;  // 4000 bytes
+
+// State
+inline ScreenImage screenCells{};        // row-major: cell (x, y) at [(y - 1) * 80 + (x - 1)]
+inline int windowLeft = 1;               // active window, absolute and inclusive
+inline int windowTop = 1;
+inline int windowRight = screenWidth;
+inline int windowBottom = screenHeight;
+inline int cursorX = 1;                  // absolute cursor position
+inline int cursorY = 1;
+inline std::uint8_t textAttr = 0x07;     // attribute of every write and clear
+inline bool fontLettersShown = false;    // codes 209-255 drawn as the screen font's letters
+inline int pendingScanCode = -1;         // second half of an extended key not yet delivered
+
+// Window and cursor
+void Window(int x1, int y1, int x2, int y2);
+void GotoXY(int x, int y);
+int WhereX();
+int WhereY();
+
+// Colours: foreground nibble (c > 15 adds the blink bit), background bits 4-6.
+void TextColor(int colour);
+void TextBackground(int colour);
+
+// Console output: 7 bell, 8 left (never past column 1), 10 down, 13 column 1, 0 a blank,
+// everything else stored with textAttr; wraps at the window's right edge, scrolls at its bottom.
+void WriteChar(std::uint8_t ch);
+void WriteText(std::string_view text);
+void WriteLine(std::string_view text = {});   // text, then 13 and 10
+
+void ClrScr();    // the window in textAttr, cursor to 1,1
+void ClrEol();    // from the cursor to the window's right edge
+void InsLine();   // a blank row at the cursor's row, rows below move down within the window
+void DelLine();   // the cursor's row removed, rows below move up, blank row at the bottom
+
+// Direct cell access, absolute positions.
+std::uint8_t CellChar(int x, int y);
+std::uint8_t CellAttr(int x, int y);
+void SetCellChar(int x, int y, std::uint8_t ch);
+void SetCellAttr(int x, int y, std::uint8_t attr);
+std::string ScreenRowText(int y);   // the 80 characters of screen row y
+
+// Whole-screen save and restore for pop-ups (the caller keeps the copy on the heap).
+void SaveScreen(ScreenImage& copy);
+void RestoreScreen(const ScreenImage& copy);
+
+// Keyboard: one code at a time, 1..255, or 0 followed by a DOS scan code.
+int ReadKey();
+// Plain line input (numbers, file names): echo in textAttr, Backspace edits, Enter ends and
+// moves to the next line. At most maxLength characters are taken.
+std::string ReadLine(std::size_t maxLength = 255);
+
+// Brings the visible screen up to date (ReadKey does this itself before it waits).
+void UpdateScreen();
+// Codes 209-255 shown as the font's letters (a font is loaded) or as code page 437.
+void ShowFontLetters(bool on);
+// Resets the screen state (window, cursor, attribute, cells) to a fresh 80 x 25 text mode.
+void ResetScreenState();

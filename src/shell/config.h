@@ -1,0 +1,22 @@
+// The trainer's settings, read from KXCONFIG.DAT at start-up or asked by the setup.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// State
+inline std::string languageDriverName;      // file name of the language driver (.KXL), at most 12
+inline bool colourMode = false;             // colour screen; off: SetTextColour does nothing
+inline bool keyboardHelp = false;           // show the special-character keys while typing
+inline std::string printerPort;             // "LPT1" .. "COM4", at most 4 characters
+inline std::uint8_t displayType = 2;        // 0 EGA, 1 VGA, anything else no screen font
+inline bool browseByDescription = false;    // choose list files by their descriptions
+inline bool deadKeys = false;               // accent characters are prefix keys in the editor
+inline bool printerDriverPresent = false;   // a printer driver was chosen
+
+// Reads KXCONFIG.DAT field by field, loading the language driver and printer driver as soon
+// as their names are read. False when the file cannot be opened (a first start); any other
+// failure is the run-time error stop.
+bool ReadConfigFile();
+// Writes KXCONFIG.DAT in its layout (the printer driver name only when one is present).
+void WriteConfigFile(const std::string& printerDriverName);
