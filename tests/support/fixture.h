@@ -1,0 +1,91 @@
+// A test fixture that resets the program-wide state and runs each test in a fresh directory
+// with the scripted screen and keyboard.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "platform/scripted.h"
+#include "platform/screen.h"
+#include "shell/config.h"
+#include "shell/messages.h"
+
+// Messages "M0" .. "M120" (tests override the ones they look at) and plain key sets:
+// 0 foreign/translation F T, 1 yes/no Y N, 2 retry/stop R S, 3 automatic/typed A T.
+inline void FillTestMessages() {
+    for (int n = 0; n < messageCount; ++n) messageTable[n] = "M" + std::to_string(n);
+    keySets = {"FT", "YN", "RS", "AT"};
+}
+
+inline void ResetSettings() {
+    languageDriverName.clear();
+    colourMode = false;
+    keyboardHelp = false;
+    printerPort = "LPT1";
+    displayType = 2;
+    browseByDescription = false;
+    deadKeys = false;
+    printerDriverPresent = false;
+}
+
+class ScriptedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartScriptedScreen();
+        FillTestMessages();
+        ResetSettings();
+        abortFlag = false;
+        correctionKeyAllowed = false;
+        reservedTopLines = 0;
+        russianInput = false;
+        controlKeyMap.fill(0);
+        extendedKeyMap.fill(0);
+        entryCount = 0;
+        listFileName.clear();
+        listDescription.clear();
+        listLanguage = 0;
+        oldDir = std::filesystem::current_path();
+        std::random_device unique;
+        dir = std::filesystem::temp_directory_path() /
+              ("kwtest-" + std::to_string(unique()) + std::to_string(unique()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(oldDir);
+        std::filesystem::remove_all(dir);
+    }
+
+    // A file of the test directory, written or read as raw bytes.
+    void WriteFile(const std::string& name, std::string_view bytes) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string ReadFile(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool FileThere(const std::string& name) { return std::filesystem::exists(dir / name); }
+
+    // Screen row y (1..25) as 80 characters, or its first `width` characters.
+    std::string Row(int y, int width = screenWidth) { return ScreenRowText(y).substr(0, width); }
+    // Row y with trailing blanks removed.
+    std::string RowTrimmed(int y) {
+        std::string row = ScreenRowText(y);
+        row.erase(row.find_last_not_of(' ') + 1);
+        return row;
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path oldDir;
+};
