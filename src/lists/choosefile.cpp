@@ -1,0 +1,276 @@
+// Choosing a list file: the browser over the list files of a language, the name scheme, the
+// typed name and the description of a new list.
+#include "lists/choosefile.h"
+
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+#include "platform/heap.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/config.h"
+#include "shell/messages.h"
+
+namespace {
+
+// Columns of a browser row: two blanks, the name in 16 columns, the description. Column 79
+// hides the cursor and column 80 carries the highlight's arrow, so the description ends at 78.
+constexpr std::size_t nameColumns = 16;
+constexpr std::size_t shownDescription = 60;
+
+// The file name given to the caller when the browser has no list of the language to offer;
+// nothing writes a file of this name, so the caller reports it as not found.
+constexpr std::string_view noListName = "TORVA.TMP";
+
+// Name messages of the list-language codes 0..5 (the same as in the list-language menu).
+constexpr int languageNameMessages[] = {10, 24, 26, 29, 72, 71};
+
+// Upper-cases a to z only, as the answer-key reader does.
+int UpperKey(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+bool IsKey(std::uint8_t answer, int keySet, int which) {
+    return answer == UpperKey(Key(keySet, which));
+}
+
+// The header of a list file of listLanguage: true with its description. A file that cannot be
+// opened for reading and writing, or that ends inside its header, is not a list to offer.
+bool ReadListHeader(const std::string& name, std::string& description) {
+    DosFile file;
+    if (DosOpen(file, name, DosAccess::readWrite) != dosOk) return false;
+    std::uint8_t header[6 + 255];
+    std::size_t got = 0;
+    int error = DosRead(file, header, sizeof header, got);
+    DosClose(file);
+    if (error != dosOk || got < 6) return false;
+    if (std::string_view(reinterpret_cast<const char*>(header), 4) != "KX09") return false;
+    if (header[4] != listLanguage) return false;
+    std::size_t length = header[5];
+    if (got < 6 + length) return false;
+    // A description longer than the format allows keeps its first 65 characters.
+    description = CutText(std::string_view(reinterpret_cast<const char*>(header + 6), length),
+                          maxDescription);
+    return true;
+}
+
+FileEntry* ScanNames(const std::vector<std::string>& names) {
+    FileEntry* first = nullptr;
+    FileEntry* last = nullptr;
+    for (const std::string& name : names) {
+        std::string description;
+        if (!ReadListHeader(name, description)) continue;
+        auto* entry = new (HeapGet(sizeof(FileEntry))) FileEntry;
+        entry->name = name;
+        entry->description = description;
+        entry->previous = last;
+        if (last != nullptr) {
+            last->next = entry;
+        } else {
+            first = entry;
+        }
+        last = entry;
+    }
+    return first;
+}
+
+// One browser row at the cursor, without a line end.
+void WriteFileRow(const FileEntry& entry) {
+    TextColor(0);
+    WriteText("  ");
+    TextColor(7);
+    std::string shownName = entry.name;
+    if (shownName.size() < nameColumns) {
+        shownName.resize(nameColumns, ' ');
+    } else {
+        // A longer name than DOS allows: the row shows its start; the whole name is returned.
+        shownName = shownName.substr(0, nameColumns - 2) + "~ ";
+    }
+    WriteText(shownName);
+    WriteText(CutText(entry.description, shownDescription));
+}
+
+void ShowFilePage(const FileEntry* entry, int pageRows) {
+    for (int row = 1; entry != nullptr && row <= pageRows; ++row, entry = entry->next) {
+        WriteFileRow(*entry);
+        if (row < pageRows) WriteLine();
+    }
+}
+
+void MarkFileRow(int row, bool on) {
+    int y = row + reservedTopLines;
+    std::uint8_t attr = on ? (colourMode ? 0x17 : 0x70) : 0x07;
+    for (int x = 1; x <= screenWidth; ++x) SetCellAttr(x, y, attr);
+    SetCellChar(1, y, on ? 26 : 0);
+    SetCellChar(screenWidth, y, on ? 27 : 0);
+    // The cursor stands in column 79, drawn in a foreground equal to the background: unseen.
+    std::uint8_t hidden = CellAttr(79, y);
+    SetCellAttr(79, y, static_cast<std::uint8_t>((hidden & 0xF0) | ((hidden >> 4) & 0x07)));
+    GotoXY(79, row);
+}
+
+void Browse() {
+    std::vector<std::string> names = DosFindFiles("*.*");
+    if (names.empty()) return;
+    FileEntry* first = ScanNames(names);
+    if (first == nullptr) {
+        listFileName = noListName;
+        return;
+    }
+    const int pageRows = 24 - reservedTopLines;
+    FileEntry* selected = first;
+    int row = 1;
+    // The page always starts at the window's top row, which is where the highlight goes.
+    ClrScr();
+    ShowFilePage(selected, pageRows);
+    for (;;) {
+        MarkFileRow(row, true);
+        int key = ReadKey();
+        MarkFileRow(row, false);
+        if (key == keyEnter) break;
+        if (key != 0) continue;
+        switch (ReadKey()) {
+        case scanUp:
+            if (selected->previous == nullptr) break;
+            selected = selected->previous;
+            if (row == 1) {
+                GotoXY(1, 1);
+                InsLine();
+                WriteFileRow(*selected);
+            } else {
+                --row;
+            }
+            break;
+        case scanDown:
+            if (selected->next == nullptr) break;
+            selected = selected->next;
+            if (row == pageRows) {
+                GotoXY(1, 1);
+                DelLine();
+                GotoXY(1, pageRows);
+                WriteFileRow(*selected);
+            } else {
+                ++row;
+            }
+            break;
+        case scanPageUp:
+            ClrScr();
+            for (int k = 0; k < pageRows - 1 && selected->previous != nullptr; ++k) {
+                selected = selected->previous;
+            }
+            ShowFilePage(selected, pageRows);
+            row = 1;
+            break;
+        case scanPageDown:
+            ClrScr();
+            for (int k = 0; k < pageRows - 1 && selected->next != nullptr; ++k) {
+                selected = selected->next;
+            }
+            ShowFilePage(selected, pageRows);
+            row = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    ClrScr();
+    listFileName = CutText(selected->name, maxText);
+    listDescription = selected->description;
+    FreeFileEntries(first);
+}
+
+// Cyan prompt, a blank, then a yellow plain input line.
+std::string AskLine(int message) {
+    SetTextColour(3);
+    WriteText(Message(message) + " ");
+    SetTextColour(14);
+    return ReadLine();
+}
+
+}  // namespace
+
+FileEntry* ScanListFiles() { return ScanNames(DosFindFiles("*.*")); }
+
+void FreeFileEntries(FileEntry* first) {
+    while (first != nullptr) {
+        FileEntry* following = first->next;
+        first->~FileEntry();
+        HeapFree(first, sizeof(FileEntry));
+        first = following;
+    }
+}
+
+void ChooseListFile(bool clearScreen, bool newFile) {
+    if (clearScreen) ClrScr();
+    if (!newFile && browseByDescription) {
+        Browse();
+        return;
+    }
+
+    bool schemeUsed = true;
+    std::string extensionPart, firstPart, secondPart;
+    bool typeName = listFileName.empty();
+    if (!typeName) {
+        SetTextColour(3);
+        WriteText(Message(74) + " ");
+        if (IsKey(ReadAnswerKey(keySets[1]), 1, 1)) {
+            for (;;) {
+                extensionPart = AskLine(89);
+                if (extensionPart.size() <= 2) break;
+                TextColor(4);   // set directly: shown on a monochrome screen too
+                WriteText(Message(14));
+            }
+            for (;;) {
+                firstPart = AskLine(94);
+                secondPart = AskLine(90);
+                if (firstPart.size() + secondPart.size() <= 6) break;
+                SetTextColour(4);
+                WriteLine(Message(55));
+            }
+            listFileName = CutText(listFileName + firstPart + "!" + secondPart + ".B" + extensionPart,
+                                   maxText);
+        } else {
+            typeName = true;
+        }
+    }
+    if (typeName) {
+        schemeUsed = false;
+        for (;;) {
+            listFileName = AskLine(47);
+            if (!listFileName.empty()) break;
+            SetTextColour(4);
+            WriteLine(Message(59));
+        }
+    }
+    if (!newFile) return;
+
+    bool automatic = false;
+    if (schemeUsed) {
+        TextColor(3);
+        WriteText(Message(2) + " ");
+        automatic = IsKey(ReadAnswerKey(keySets[3]), 3, 1);
+    }
+    if (automatic) {
+        int nameMessage = listLanguage < std::size(languageNameMessages)
+                              ? languageNameMessages[listLanguage]
+                              : languageNameMessages[0];
+        listDescription = CutText(Message(nameMessage) + ", " + Message(13) + " " + extensionPart +
+                                      ", " + Message(54) + " " + firstPart + ", " + Message(32) +
+                                      " " + secondPart + ".",
+                                  maxDescription);
+    } else {
+        TextColor(3);
+        WriteText(Message(80) + " ");
+        bool stopped = false;   // a stop in the editor ends only this input
+        listDescription = CutText(EditLine(false, stopped), maxDescription);
+    }
+}

@@ -1,0 +1,98 @@
+// The word list store: the block chain, entry access, growth by one entry and the release.
+#include "lists/store.h"
+
+#include <new>
+
+#include "platform/heap.h"
+#include "platform/counted.h"
+#include "platform/screen.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+// The memory test asks for the piece the allocation really takes, so a test that passes can
+// never be followed by a failing allocation.
+static_assert(sizeof(ListBlock) >= listBlockBytes);
+inline constexpr std::size_t blockPieceBytes = sizeof(ListBlock);
+
+static ListBlock* NewBlock() {
+    void* piece = HeapGet(blockPieceBytes);
+    return new (piece) ListBlock;
+}
+
+static void FreeBlock(ListBlock* block) {
+    block->~ListBlock();
+    HeapFree(block, blockPieceBytes);
+}
+
+void AllocateFirstBlock() {
+    if (firstBlock == nullptr) {
+        firstBlock = NewBlock();
+    }
+    // A second call (tests start every case this way) gives back the chain behind it.
+    ReleaseList();
+}
+
+void ReleaseList() {
+    currentBlock = firstBlock;
+    if (currentBlock == nullptr) return;
+    while (currentBlock->next != nullptr) {
+        ListBlock* following = currentBlock->next->next;
+        FreeBlock(currentBlock->next);
+        currentBlock->next = following;
+    }
+}
+
+void SeekEntryBlock(std::uint16_t n) {
+    currentBlock = firstBlock;
+    unsigned k = 0;
+    // A chain shorter than asked for stops at its last block instead of running off its end.
+    while (k + pairsPerBlock <= n && currentBlock->next != nullptr) {
+        k += pairsPerBlock;
+        currentBlock = currentBlock->next;
+    }
+}
+
+bool AppendEntry() {
+    // The counter is 16 bits wide: one more entry would wrap it to 0 and lose the whole list,
+    // so a full counter is reported like a full memory.
+    bool full = entryCount == 0xFFFF;
+    if (!full && (entryCount + 1) % pairsPerBlock != 0) {
+        ++entryCount;
+        return true;
+    }
+    if (!full && HeapCanHold(blockPieceBytes)) {
+        ListBlock* block = NewBlock();
+        block->next = nullptr;
+        currentBlock->next = block;
+        currentBlock = block;
+        ++entryCount;
+        return true;
+    }
+    SetTextColour(4);
+    WriteLine(Message(62) + " " + Message(37));
+    SetTextColour(7);
+    if (ReadKey() == 0) ReadKey();   // an extended key is one key: its scan code is taken too
+    return false;
+}
+
+static std::string SlotText(const PairSlot& slot) {
+    std::size_t length = slot.length <= maxPairText ? slot.length : maxPairText;
+    return std::string(slot.chars, length);
+}
+
+static void SetSlotText(PairSlot& slot, std::string_view text) {
+    std::string kept = CutText(text, maxPairText);
+    slot.length = static_cast<std::uint8_t>(kept.size());
+    kept.copy(slot.chars, kept.size());
+}
+
+std::string ForeignWord(std::uint16_t i) { return SlotText(currentBlock->foreign[i % pairsPerBlock]); }
+std::string Translation(std::uint16_t i) { return SlotText(currentBlock->translation[i % pairsPerBlock]); }
+
+void SetForeignWord(std::uint16_t i, std::string_view text) {
+    SetSlotText(currentBlock->foreign[i % pairsPerBlock], text);
+}
+
+void SetTranslation(std::uint16_t i, std::string_view text) {
+    SetSlotText(currentBlock->translation[i % pairsPerBlock], text);
+}
