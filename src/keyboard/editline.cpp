@@ -1,0 +1,359 @@
+// The line editor: one line edited in place, foreign characters from the key layout, dead keys,
+// and the stop question and correction pop-ups.
+#include "keyboard/editline.h"
+
+#include <new>
+
+#include "keyboard/chartables.h"
+#include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/heap.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/config.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr int lastTextColumn = 78;     // a text never reaches column 79 of the window
+constexpr int inputColour = 14;
+constexpr std::uint8_t russianLanguage = 4;
+
+// What a pending dead key and the next key give; a pair not listed does not compose.
+struct Composition {
+    std::uint8_t deadKey;
+    std::uint8_t key;
+    std::uint8_t result;
+};
+const Composition compositions[] = {
+    // dead  key   result
+    {'"',  'a', 0x84}, {'"',  'e', 0x89}, {'"',  'i', 0x8B}, {'"',  'o', 0x94}, {'"',  'u', 0x81},
+    {'"',  'y', 0x98}, {'"',  'A', 0x8E}, {'"',  'O', 0x99}, {'"',  'U', 0x9A}, {'"',  ' ', '"'},
+    {'\'', 'a', 0xA0}, {'\'', 'e', 0x82}, {'\'', 'i', 0xA1}, {'\'', 'o', 0xA2}, {'\'', 'u', 0xA3},
+    {'\'', 'c', 0x87}, {'\'', 'C', 0x80}, {'\'', 'E', 0x90}, {'\'', ' ', '\''},
+    {'`',  'a', 0x85}, {'`',  'e', 0x8A}, {'`',  'i', 0x8D}, {'`',  'o', 0x95}, {'`',  'u', 0x97},
+    {'`',  ' ', '`'},
+    {'^',  'a', 0x83}, {'^',  'e', 0x88}, {'^',  'i', 0x8C}, {'^',  'o', 0x93}, {'^',  'u', 0x96},
+    {'^',  ' ', '^'},
+    {'~',  'a', 0xD1}, {'~',  'n', 0xA4}, {'~',  'N', 0xA5}, {'~',  ' ', '~'},
+    {'*',  'a', 0x86}, {'*',  'A', 0x8F},   // no space composition: "* " stays two characters
+};
+
+bool IsDeadKeyCharacter(std::uint8_t ch) {
+    return ch == '"' || ch == '\'' || ch == '`' || ch == '^' || ch == '~' || ch == '*';
+}
+
+// 0 when the two keys do not compose.
+std::uint8_t Compose(std::uint8_t deadKey, std::uint8_t key) {
+    for (const Composition& entry : compositions)
+        if (entry.deadKey == deadKey && entry.key == key) return entry.result;
+    return 0;
+}
+
+bool IsLatinLetter(std::uint8_t ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+// Answer keys are compared upper-cased, as ReadAnswerKey returns them.
+bool IsFirstKey(std::uint8_t answer, int keySet) {
+    int key = Key(keySet, 1);
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    return answer == key;
+}
+
+// A blank in the current attribute at the cursor, which stays where it is (also in column 80,
+// where writing would wrap).
+void PaintBlankInPlace() {
+    const int x = windowLeft + WhereX() - 1;
+    const int y = windowTop + WhereY() - 1;
+    SetCellChar(x, y, ' ');
+    SetCellAttr(x, y, textAttr);
+}
+
+// One call of EditLine.
+struct EditState {
+    std::string text;
+    int startColumn = 1;      // window column where the text begins
+    int row = 1;              // window row of the line
+    std::size_t p = 1;        // cursor position within the text, 1..length + 1
+};
+
+bool HasRoom(const EditState& edit) {
+    return edit.startColumn + static_cast<int>(edit.text.size()) <= lastTextColumn;
+}
+
+void PlaceCursor(const EditState& edit) {
+    GotoXY(edit.startColumn + static_cast<int>(edit.p) - 1, edit.row);
+}
+
+void Redraw(const EditState& edit) {
+    GotoXY(edit.startColumn, edit.row);
+    WriteText(edit.text);
+    PaintBlankInPlace();   // erases a character left over from a deletion
+    PlaceCursor(edit);
+}
+
+void Insert(EditState& edit, std::uint8_t ch) {
+    if (!HasRoom(edit)) return;
+    edit.text.insert(edit.p - 1, 1, static_cast<char>(ch));
+    ++edit.p;
+    Redraw(edit);
+}
+
+void ClearText(EditState& edit) {
+    GotoXY(edit.startColumn, edit.row);
+    WriteText(std::string(edit.text.size(), ' '));
+    edit.text.clear();
+    edit.p = 1;
+    PlaceCursor(edit);
+}
+
+// Whole-screen copies of the pop-ups live on the heap, as the memory budget of the trainer counts them.
+ScreenImage* TakeScreenCopy() {
+    void* block = HeapGet(sizeof(ScreenImage));
+    ScreenImage* copy = new (block) ScreenImage;
+    SaveScreen(*copy);
+    return copy;
+}
+
+void FreeScreenCopy(ScreenImage* copy) {
+    HeapFree(copy, sizeof(ScreenImage));
+}
+
+// Overwrites a text shown at window column `column` of window row `row` with blanks and writes
+// its new version there, kept within the columns a typed text can reach.
+void RewriteField(int column, int row, const std::string& oldText, const std::string& newText) {
+    const int room = screenWidth - column;   // columns `column` to 79
+    if (room <= 0) return;
+    GotoXY(column, row);
+    WriteText(std::string(CutText(oldText, static_cast<std::size_t>(room)).size(), ' '));
+    GotoXY(column, row);
+    WriteText(CutText(newText, static_cast<std::size_t>(room)));
+}
+
+// Repairs the rows of the entry screen that show entry i: the row that starts with its number
+// and a blank holds the foreign word, the row below it the translation.
+void RepairEntryRows(std::uint16_t i, const std::string& oldForeign, const std::string& oldTranslation,
+                     const std::string& newForeign, const std::string& newTranslation) {
+    const std::string number = IntToText(i) + " ";
+    const int foreignColumn = static_cast<int>(number.size() + Message(33).size()) + 2;
+    const int translationColumn = static_cast<int>(Message(36).size()) + 2;
+    const int windowRows = windowBottom - windowTop + 1;
+    for (int r = 1; r <= 24; ++r) {
+        // Only rows of the work window can hold entries; the keyboard help lies above it.
+        const int windowRow = r - reservedTopLines;
+        if (windowRow < 1 || windowRow > windowRows) continue;
+        if (ReadScreenText(1, r, static_cast<int>(number.size())) != number) continue;
+        SetTextColour(inputColour);
+        RewriteField(foreignColumn, windowRow, oldForeign, newForeign);
+        if (windowRow + 1 <= windowRows)
+            RewriteField(translationColumn, windowRow + 1, oldTranslation, newTranslation);
+    }
+}
+
+}  // namespace
+
+std::string EditLine(bool foreignSide, bool& abort) {
+    abort = false;
+    EditState edit;
+    edit.startColumn = WhereX();
+    edit.row = WhereY();
+    SetTextColour(inputColour);
+    PaintBlankInPlace();
+
+    const bool deadKeysActive = deadKeys && !(foreignSide && listLanguage == russianLanguage);
+    std::uint8_t pendingDeadKey = 0;
+    bool done = false;
+    while (!done && !abort) {
+        int key = ReadKey();
+        const bool finished = lastKeyFinished;
+        const bool extended = key == 0;
+        const int scan = extended ? ReadKey() : 0;
+        bool composed = false;
+
+        if (pendingDeadKey != 0) {
+            const std::uint8_t deadKey = pendingDeadKey;
+            pendingDeadKey = 0;
+            const std::uint8_t result = (extended || finished) ? 0 : Compose(deadKey, static_cast<std::uint8_t>(key));
+            if (result != 0) {
+                key = result;
+                composed = true;
+            } else if (!extended && !finished && key == keyBackspace) {
+                Redraw(edit);   // the dead key's mark disappears
+                continue;
+            } else {
+                Insert(edit, deadKey);
+            }
+        }
+
+        if (extended) {
+            switch (scan) {
+            case scanHome:
+                if (correctionKeyAllowed) CorrectEarlierEntries();
+                break;
+            case scanLeft:
+                if (edit.p > 1) {
+                    --edit.p;
+                    PlaceCursor(edit);
+                }
+                break;
+            case scanRight:
+                if (edit.p <= edit.text.size()) {
+                    ++edit.p;
+                    PlaceCursor(edit);
+                }
+                break;
+            case scanEnd:
+                abort = AskStop();
+                break;
+            case scanDelete:
+                if (edit.p <= edit.text.size()) {
+                    edit.text.erase(edit.p - 1, 1);
+                    Redraw(edit);
+                }
+                break;
+            case scanCtrlLeft:
+                edit.p = 1;
+                PlaceCursor(edit);
+                break;
+            case scanCtrlRight:
+                edit.p = edit.text.size() + 1;
+                PlaceCursor(edit);
+                break;
+            default:
+                if (extendedKeyMap[static_cast<std::uint8_t>(scan)] != 0)
+                    Insert(edit, extendedKeyMap[static_cast<std::uint8_t>(scan)]);
+                break;
+            }
+            continue;
+        }
+
+        std::uint8_t ch = static_cast<std::uint8_t>(key);
+        if (finished) {
+            // Typed on the user's own layout: already the character meant. Control codes would
+            // act on the screen instead of showing, so they are not taken.
+            if (ch >= 28) Insert(edit, ch);
+            continue;
+        }
+        if (ch == keyBackspace) {
+            if (edit.p > 1) {
+                --edit.p;
+                edit.text.erase(edit.p - 1, 1);
+                Redraw(edit);
+            }
+            continue;
+        }
+        if (ch == keyEscape) {
+            ClearText(edit);
+            continue;
+        }
+        if (ch == keyEnter) {
+            done = true;
+            continue;
+        }
+        bool produced = composed;
+        if (ch >= 1 && ch <= 26) {
+            ch = controlKeyMap[ch];
+            if (ch == 0) continue;
+            produced = true;
+        }
+        if (russianInput && foreignSide && IsLatinLetter(ch)) {
+            ch = TransliterateRussian(ch);
+            produced = true;
+        }
+        if (!produced && deadKeysActive && IsDeadKeyCharacter(ch)) {
+            pendingDeadKey = ch;
+            if (HasRoom(edit)) {
+                WriteChar(ch);
+                PlaceCursor(edit);
+            }
+            continue;
+        }
+        Insert(edit, ch);
+    }
+    WriteLine();
+    return edit.text;
+}
+
+bool AskStop() {
+    ScreenImage* copy = TakeScreenCopy();
+    const int x = WhereX();
+    const int y = WhereY();
+    std::uint8_t answer = 0;
+    try {
+        ClrScr();
+        SetTextColour(3);
+        WriteText(Message(98) + " ");
+        answer = ReadAnswerKey(keySets[1]);
+    } catch (...) {
+        // The scripted back end ends a run by throwing; the copy goes back on that way out too.
+        FreeScreenCopy(copy);
+        throw;
+    }
+    RestoreScreen(*copy);
+    GotoXY(x, y);
+    SetTextColour(inputColour);
+    FreeScreenCopy(copy);
+    return IsFirstKey(answer, 1);
+}
+
+void CorrectEarlierEntries() {
+    const std::uint16_t n = entryCount;
+    correctionKeyAllowed = false;
+    ScreenImage* copy = TakeScreenCopy();
+    const int x = WhereX();
+    const int y = WhereY();
+    try {
+        ClrScr();
+        SetTextColour(3);
+        WriteText(Message(111) + " ");
+        const bool searchForeign = IsFirstKey(ReadAnswerKey(keySets[0]), 0);
+        SetTextColour(3);
+        WriteText(Message(91) + " ");
+        SetTextColour(inputColour);
+        // End confirmed inside the pop-up only ends that one input.
+        bool ownAbort = false;
+        const std::string search = EditLine(searchForeign, ownAbort);
+        for (std::uint16_t i = 1; i < n; ++i) {
+            SeekEntryBlock(i);
+            const std::string oldForeign = ForeignWord(i);
+            const std::string oldTranslation = Translation(i);
+            if ((searchForeign ? oldForeign : oldTranslation) != search) continue;
+            SetTextColour(7);
+            WriteLine(oldForeign + ", " + oldTranslation);
+            SetTextColour(3);
+            WriteText(Message(87) + " ");
+            const std::string newForeign = CutText(EditLine(true, ownAbort), maxPairText);
+            SetForeignWord(i, newForeign);
+            SetTextColour(3);
+            WriteText(Message(85) + " ");
+            const std::string newTranslation = CutText(EditLine(false, ownAbort), maxPairText);
+            SetTranslation(i, newTranslation);
+            RestoreScreen(*copy);
+            RepairEntryRows(i, oldForeign, oldTranslation, newForeign, newTranslation);
+            SaveScreen(*copy);
+            ClrScr();
+        }
+    } catch (...) {
+        FreeScreenCopy(copy);
+        throw;
+    }
+    RestoreScreen(*copy);
+    FreeScreenCopy(copy);
+    GotoXY(x, y);
+    SetTextColour(inputColour);
+    correctionKeyAllowed = true;
+    SeekEntryBlock(n);
+}
+
+std::string ReadScreenText(int column, int row, int count) {
+    std::string text;
+    // Consecutive cells of screen memory: past column 80 the next row follows.
+    int index = (row - 1) * screenWidth + (column - 1);
+    for (int k = 0; k < count && index >= 0 && index < screenWidth * screenHeight; ++k, ++index)
+        text += static_cast<char>(CellChar(index % screenWidth + 1, index / screenWidth + 1));
+    return text;
+}
