@@ -3,6 +3,9 @@
 
 // A key event from a back end: 1..255 a character, keyScanFlag | scan an extended key.
 inline constexpr int keyScanFlag = 0x100;
+// ORed into a character event typed as UTF-8 on the user's own layout: the character is already
+// finished, so the line editor must not map, transliterate or compose it.
+inline constexpr int keyFinishedFlag = 0x200;
 
 struct ScreenBackend {
     void (*update)();    // show screenCells (and the cursor) as they are now

@@ -30,6 +30,7 @@ inline int cursorY = 1;
 inline std::uint8_t textAttr = 0x07;     // attribute of every write and clear
 inline bool fontLettersShown = false;    // codes 209-255 drawn as the screen font's letters
 inline int pendingScanCode = -1;         // second half of an extended key not yet delivered
+inline bool lastKeyFinished = false;     // the last key read was a character typed as UTF-8 (finished)
 
 // Window and cursor
 void Window(int x1, int y1, int x2, int y2);
