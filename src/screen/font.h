@@ -7,5 +7,10 @@
 // State
 inline std::array<std::uint8_t, 752> fontGlyphs{};   // 47 glyphs of 16 bytes while loading
 
+// Reads RUSSISCH.VGA (displayType 1) or RUSSISCH.EGA (0); other types load nothing.
 void LoadScreenFont();
+// Text mode 80 x 25 afresh, whatever displayType is: whole screen cleared in light grey on
+// black, the adapter's own character set back.
+void SetTextMode();
+// SetTextMode for displayType 0 or 1; nothing otherwise.
 void ResetVideoMode();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dosfiles.h"
+
 // State
 inline std::string languageDriverName;      // file name of the language driver (.KXL), at most 12
 inline bool colourMode = false;             // colour screen; off: SetTextColour does nothing
@@ -20,3 +22,9 @@ inline bool printerDriverPresent = false;   // a printer driver was chosen
 bool ReadConfigFile();
 // Writes KXCONFIG.DAT in its layout (the printer driver name only when one is present).
 void WriteConfigFile(const std::string& printerDriverName);
+// The two halves of WriteConfigFile, for the setup, which asks for the printer driver while
+// the new file is open: the settings up to deadKeys, then printerDriverPresent and the name.
+void WriteConfigSettings(DosFile& file);
+void WriteConfigPrinterDriver(DosFile& file, const std::string& printerDriverName);
+// The name the setup creates the file under (the same file as KXCONFIG.DAT).
+inline constexpr const char* configFileCreateName = "kxconfig.dat";

@@ -1,0 +1,30 @@
+// The printer driver: the byte sequences a printer needs in place of the font's codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// The covered codes are 209-224 and 226-255 (225, ß, is printed as itself): 46 sequences,
+// in that order in the .KXD file and in printerSequences.
+inline constexpr int printerSequenceCount = 46;
+
+// One sequence: a heap block of `length` bytes (none when length is 0).
+struct PrinterSequence {
+    std::uint8_t* bytes = nullptr;
+    std::uint16_t length = 0;
+};
+
+// State
+inline std::array<PrinterSequence, printerSequenceCount> printerSequences{};   // all empty until a driver is loaded
+
+// Reads a .KXD driver from the current directory into printerSequences, giving back the
+// blocks of a driver loaded before; any failure is the run-time error stop.
+void LoadPrinterDriver(std::string_view fileName);
+// Index of a covered code in printerSequences, -1 for a code printed as itself.
+int PrinterSequenceIndex(std::uint8_t code);
+// The bytes to send for a covered code (possibly none); uncovered codes give an empty view,
+// so callers test PrinterSequenceIndex first.
+std::string_view PrinterSequenceOf(std::uint8_t code);
+// Gives every block back and empties the table.
+void ClearPrinterSequences();

@@ -1,0 +1,114 @@
+// The highlight-bar menu choice and the answer-key reader.
+#include "screen/choose.h"
+
+#include <algorithm>
+
+#include "keyboard/listlanguage.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "screen/text.h"
+#include "shell/config.h"
+
+namespace {
+
+constexpr std::uint8_t plainAttr = 0x07;
+constexpr std::uint8_t colourBarAttr = 0x1F;
+constexpr std::uint8_t monoBarAttr = 0x70;
+
+void SetRowAttr(int screenRow, std::uint8_t attr) {
+    if (screenRow < 1 || screenRow > screenHeight) return;
+    for (int x = 1; x <= screenWidth; ++x) SetCellAttr(x, screenRow, attr);
+}
+
+// The arrows mark the window row in its first and last column; direct cell writes, so that
+// a bar on the window's last row cannot scroll it.
+void SetArrows(int windowRow, std::uint8_t left, std::uint8_t right) {
+    const int y = windowTop + windowRow - 1;
+    if (y < 1 || y > screenHeight) return;
+    SetCellChar(windowLeft, y, left);
+    SetCellChar(std::min(windowLeft + screenWidth - 1, screenWidth), y, right);
+}
+
+char ItemKey(int n) {
+    return n <= 9 ? static_cast<char>('0' + n) : static_cast<char>('A' + n - 10);
+}
+
+// The item a typed character picks, 0 when it picks none.
+int ItemOfKey(int key, int count) {
+    int value = 0;
+    if (key >= '1' && key <= '9') value = key - '0';
+    else if (key >= 'A' && key <= 'Z') value = key - 'A' + 10;
+    else if (key >= 'a' && key <= 'z') value = key - 'a' + 10;
+    return value <= count ? value : 0;
+}
+
+std::uint8_t UpperAscii(int c) {
+    return static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+}  // namespace
+
+std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset) {
+    const DosTime now = GetTime();
+    const std::uint32_t low = static_cast<std::uint32_t>(now.hour * 256 + now.minute) & 0xFFFF;
+    const std::uint32_t high = static_cast<std::uint32_t>(now.second * 256 + now.hundredths) & 0xFFFF;
+    RandSeed(low | (high << 16));
+
+    const int promptX = WhereX();
+    const int promptY = WhereY();
+    SetTextColour(4);
+    int n = 1;
+    bool chosen = false;
+    while (!chosen) {
+        SetArrows(rowOffset + n, 26, 27);
+        GotoXY(promptX, promptY);
+        const int barRow = rowOffset + n + reservedTopLines;
+        SetRowAttr(barRow, colourMode ? colourBarAttr : monoBarAttr);
+
+        const int key = ReadKey();
+
+        SetArrows(rowOffset + n, ' ', ' ');
+        SetRowAttr(barRow, plainAttr);
+
+        if (key == 0) {
+            const int scan = ReadKey();
+            if (scan == scanDown) n = n == count ? 1 : n + 1;
+            else if (scan == scanUp) n = n == 1 ? count : n - 1;
+        } else if (key == keyEnter) {
+            chosen = true;
+        } else if (const int picked = ItemOfKey(key, count); picked != 0) {
+            n = picked;
+            chosen = true;
+        }
+    }
+    GotoXY(promptX, promptY);
+    SetTextColour(14);
+    WriteChar(static_cast<std::uint8_t>(ItemKey(n)));
+    WriteLine();
+    return static_cast<std::uint8_t>(n);
+}
+
+std::uint8_t ReadAnswerKey(std::string_view keySet) {
+    std::uint8_t answer = 0;
+    if (keySet.empty()) {
+        // A driver with an empty key set would otherwise leave the question unanswerable:
+        // Enter goes on, and matches neither key of the set.
+        while (ReadKey() != keyEnter) {
+        }
+        answer = keyEnter;
+    } else {
+        bool accepted = false;
+        while (!accepted) {
+            answer = UpperAscii(ReadKey());
+            for (char c : keySet) {
+                if (UpperAscii(static_cast<std::uint8_t>(c)) == answer) accepted = true;
+            }
+        }
+    }
+    SetTextColour(14);
+    if (answer != keyEnter) WriteChar(answer);
+    WriteLine();
+    return answer;
+}

@@ -1,0 +1,37 @@
+// The screen font for codes 209-255 and the return to the adapter's own character set.
+#include "screen/font.h"
+
+#include "platform/dosfiles.h"
+#include "platform/screen.h"
+#include "shell/config.h"
+
+namespace {
+
+void ReadFontFile(const char* name) {
+    DosFile file;
+    OpenOrStop(file, name, DosAccess::readWrite);
+    ReadOrStop(file, fontGlyphs.data(), fontGlyphs.size());   // longer files: the rest is ignored
+    CloseOrStop(file);
+}
+
+}  // namespace
+
+void LoadScreenFont() {
+    if (displayType == 1) ReadFontFile("RUSSISCH.VGA");
+    else if (displayType == 0) ReadFontFile("RUSSISCH.EGA");
+    else return;
+    // The terminal draws the font's codes as the letters the glyphs stand for.
+    ShowFontLetters(true);
+}
+
+void SetTextMode() {
+    Window(1, 1, screenWidth, screenHeight);
+    TextBackground(0);
+    TextColor(7);
+    ClrScr();
+    ShowFontLetters(false);
+}
+
+void ResetVideoMode() {
+    if (displayType == 0 || displayType == 1) SetTextMode();
+}

@@ -1,0 +1,31 @@
+// The language driver loader and the access to its message table and answer-key sets.
+#include "shell/messages.h"
+
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+
+void LoadLanguageDriver(std::string_view fileName) {
+    DosFile file;
+    OpenOrStop(file, fileName, DosAccess::readWrite);
+    std::uint8_t signature[4];
+    ReadOrStop(file, signature, sizeof signature);   // tested by the setup's list, not here
+    ReadCountedOrStop(file, maxText);                 // the language name is not kept
+    // An oversized record is read whole, so that the records after it stay in place, and
+    // keeps what fits its slot.
+    for (std::string& message : messageTable) message = ReadCountedOrStop(file, maxMessage);
+    for (std::string& keySet : keySets) keySet = ReadCountedOrStop(file, maxKeySet);
+    CloseOrStop(file);
+}
+
+const std::string& Message(int n) {
+    static const std::string none;
+    if (n < 0 || n >= messageCount) return none;
+    return messageTable[static_cast<std::size_t>(n)];
+}
+
+int Key(int keySet, int which) {
+    if (keySet < 0 || keySet >= keySetCount || which < 1) return -1;
+    const std::string& set = keySets[static_cast<std::size_t>(keySet)];
+    if (static_cast<std::size_t>(which) > set.size()) return -1;
+    return static_cast<std::uint8_t>(set[static_cast<std::size_t>(which) - 1]);
+}

@@ -1,0 +1,189 @@
+// The trainer's body: start-up in its fixed order, the main menu loop, and the closing screen.
+#include "shell/trainer.h"
+
+#include <string>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "maintenance/editlist.h"
+#include "maintenance/lookup.h"
+#include "maintenance/merge.h"
+#include "maintenance/newlist.h"
+#include "platform/counted.h"
+#include "platform/runerror.h"
+#include "platform/screen.h"
+#include "printing/printlist.h"
+#include "screen/choose.h"
+#include "screen/font.h"
+#include "screen/text.h"
+#include "shell/config.h"
+#include "shell/messages.h"
+#include "shell/setup.h"
+
+namespace {
+
+const char* const authorCredit = "the Kwendrix team";
+const char* const publisherCredit = "Kwendrix Software";
+
+// The closing boxes: the same credits in Dutch, then in English.
+const char* const dutchCredits[] = {
+    "Kwendrix 10.0 - woordentrainer",
+    "Geschreven door het Kwendrix-team",
+    "Uitgegeven door Kwendrix Software",
+    "Tot ziens, en veel succes met het leren!",
+};
+const char* const englishCredits[] = {
+    "Kwendrix 10.0 - vocabulary trainer",
+    "Written by the Kwendrix team",
+    "Published by Kwendrix Software",
+    "Goodbye, and good luck with your studies!",
+};
+
+struct MenuItem {
+    int message;
+    char key;
+};
+
+// The main menu in screen order, rows 3 to 17; the dispatch in RunMainMenu follows it.
+constexpr MenuItem mainMenu[] = {
+    {64, '1'}, {108, '2'}, {110, '3'}, {107, '4'}, {16, '5'}, {25, '6'}, {115, '7'}, {104, '8'},
+    {106, '9'}, {63, 'A'}, {8, 'B'}, {77, 'C'}, {30, 'D'}, {109, 'E'}, {75, 'F'},
+};
+constexpr std::uint8_t leaveItem = 15;
+
+void DrawMainMenu() {
+    reservedTopLines = 0;
+    correctionKeyAllowed = false;
+    Window(1, 1, 80, 24);
+    TextBackground(0);
+    TextColor(7);
+    ClrScr();
+    SetTextColour(13);
+    WriteCentredLine(Message(58));
+    SetTextColour(7);
+    WriteLine();
+    for (const MenuItem& item : mainMenu) WriteMenuLine(Message(item.message), item.key);
+    WriteLine();
+    SetTextColour(3);
+    WriteText(Message(21) + " ");
+}
+
+void RunMenuAction(std::uint8_t choice) {
+    switch (choice) {
+    case 1:    // new word list
+        NewList();
+        break;
+    case 2:    // edit a list
+        EditList();
+        break;
+    case 3:    // search and edit
+        SearchAndEdit();
+        break;
+    case 4:    // marked test
+        break;
+    case 5:
+        Reconfigure();
+        break;
+    case 6:    // import of older lists
+        break;
+    case 7:    // merge lists
+        MergeLists();
+        break;
+    case 8:    // append to a list
+        AppendToList();
+        break;
+    case 9:    // print a list
+        PrintList();
+        break;
+    case 10:   // update from disk
+        break;
+    case 11:   // drill until every pair is right
+        break;
+    case 12:   // single pass with a list of the wrong answers
+        break;
+    case 13:   // letter-guessing game
+        break;
+    case 14:   // look up a word
+        LookUpWord();
+        break;
+    default:   // 15 leaves the loop
+        break;
+    }
+}
+
+void DrawClosingBox(const char* const (&lines)[4]) {
+    if (colourMode) {
+        TextColor(15);
+        TextBackground(1);
+    } else {
+        TextColor(0);
+        TextBackground(7);
+    }
+    WriteChar(213);
+    WriteText(std::string(78, static_cast<char>(205)));
+    WriteChar(184);
+    for (const char* line : lines) {
+        const std::string text(line);
+        WriteBoxedLine(std::string((78 - text.size()) / 2, ' ') + text);
+    }
+    WriteChar(212);
+    WriteText(std::string(78, static_cast<char>(205)));
+    WriteChar(190);
+    TextColor(7);
+    TextBackground(0);
+}
+
+[[noreturn]] void ShutDown() {
+    Window(1, 1, 80, 25);
+    TextColor(7);
+    SetTextMode();   // whatever displayType is: the adapter's own set and a clear screen
+    DrawClosingBox(dutchCredits);
+    WriteLine();
+    DrawClosingBox(englishCredits);
+    TextColor(7);
+    TextBackground(0);
+    EndProgram(0);
+}
+
+}  // namespace
+
+void DrawStatusLine() {
+    Window(1, 25, 80, 25);
+    if (colourMode) {
+        TextBackground(1);
+        ClrScr();
+        TextColor(7);
+    } else {
+        TextBackground(7);
+        ClrScr();
+        TextColor(0);
+    }
+    // Writing the last column of a one-row window would scroll the row away, so the line
+    // keeps to 79 characters.
+    const std::string text =
+        "Kwendrix 10.0 - " + ExpandTemplate(Message(39), authorCredit, publisherCredit, "");
+    WriteCentred(CutText(text, screenWidth - 1));
+}
+
+void Reconfigure() {
+    RunSetup();
+    DrawStatusLine();
+    LoadScreenFont();
+}
+
+void RunTrainer() {
+    // Ctrl-Break: the terminal back end ignores SIGINT and SIGQUIT, and raw mode delivers
+    // Ctrl+C as an ordinary key, so nothing needs installing here.
+    colourMode = false;
+    AllocateFirstBlock();
+    if (!ReadConfigFile()) RunSetup();
+    LoadScreenFont();
+    DrawStatusLine();
+    do {
+        DrawMainMenu();
+        menuChoice = ChooseMenuItem(leaveItem, 2);
+        RunMenuAction(menuChoice);
+    } while (menuChoice < leaveItem);
+    ShutDown();
+}
