@@ -21,9 +21,11 @@ inline constexpr int dosOk = 0;
 inline constexpr int dosFileNotFound = 2;
 inline constexpr int dosPathNotFound = 3;
 inline constexpr int dosAccessDenied = 5;
+inline constexpr int dosInvalidHandle = 6;
 inline constexpr int dosReadPastEnd = 100;
 inline constexpr int dosWriteFault = 101;      // disk full and other write failures
 inline constexpr int dosWriteProtected = 150;  // a read-only file system
+inline constexpr int dosFileNotOpen = 103;
 inline constexpr int dosHeapExhausted = 203;
 
 enum class DosAccess {
@@ -45,10 +47,18 @@ struct DosFile {
     bool textEnded = false;
 };
 
+// A handle the file services have open, with the hidden file of an unfinished replacement.
+struct OpenDosHandle {
+    int handle = -1;
+    std::string hiddenPath;   // absolute; empty unless the file was created
+};
+
+// State
 // Fault injection (tests), program-wide.
 inline int faultCreateWriteProtected = 0;   // the next N creates fail with 150
 inline long faultWriteBytesLeft = -1;       // bytes that may still be written; then writes fail with 101
 inline int faultOpenDeviceFailures = 0;     // the next N device opens fail with 5
+inline std::vector<OpenDosHandle> openDosHandles;   // every handle opened here and not yet closed
 
 // The path on disk for a DOS name: an existing file matching ignoring case, else the name as
 // it would be created. error is set to 3 for an unmapped drive or a missing directory.
@@ -92,3 +102,6 @@ bool DosTextEnd(DosFile& file);
 
 // Open files are tracked so that a stop can remove hidden files of unfinished replacements.
 void DiscardUnfinishedFiles();
+// Closes every tracked handle and removes the hidden files of unfinished replacements (a fresh
+// start of the scripted back end, so one test run cannot leak into the next).
+void CloseAllFiles();

@@ -16,6 +16,10 @@ struct ProgramEnd {
 [[noreturn]] void EndProgram(int exitCode);
 // The "at LOC" text of a code location: the source file's base name and the line.
 std::string CodeLocation(const std::source_location& where);
+// Gives the terminal back (screenBackend->restore) once; later calls do nothing. Every way out
+// (the two above, the terminal's signal handling) goes through here.
+void RestoreScreenBackend();
 
 // State
 inline bool endThrows = false;   // set by the scripted back end: end by throwing ProgramEnd
+inline bool backendRestored = false;   // the back end's restore has run (it must run only once)

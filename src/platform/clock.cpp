@@ -1,0 +1,36 @@
+// Date and time of day from the system's local clock, or the values a test has set.
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace {
+
+bool LocalNow(std::tm& now, long& nanoseconds) {
+    timespec ts{};
+    if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return false;
+    nanoseconds = ts.tv_nsec;
+    return localtime_r(&ts.tv_sec, &now) != nullptr;
+}
+
+}  // namespace
+
+DosTime GetTime() {
+    if (clockScripted) {
+        if (scriptedTimes.empty()) return DosTime{};
+        std::size_t index = scriptedTimeIndex < scriptedTimes.size() ? scriptedTimeIndex : scriptedTimes.size() - 1;
+        ++scriptedTimeIndex;
+        return scriptedTimes[index];
+    }
+    std::tm now{};
+    long nanoseconds = 0;
+    if (!LocalNow(now, nanoseconds)) return DosTime{};
+    return DosTime{now.tm_hour, now.tm_min, now.tm_sec, static_cast<int>(nanoseconds / 10000000)};
+}
+
+DosDate GetDate() {
+    if (clockScripted) return scriptedDate;
+    std::tm now{};
+    long nanoseconds = 0;
+    if (!LocalNow(now, nanoseconds)) return DosDate{};
+    return DosDate{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_wday};
+}

@@ -1,0 +1,650 @@
+// DOS file services over POSIX: name mapping, error numbers, crash-safe replacement, search.
+//
+// Sections: names (code page 437 <-> UTF-8, case folding, drives), errors, open/create/close,
+// reading and writing, text lines, directory search, devices, the stopping variants.
+#include "platform/dosfiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/counted.h"
+#include "platform/keys.h"
+#include "platform/runerror.h"
+
+namespace {
+
+// ---- Names ----
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+}
+
+// The on-disk (UTF-8) form of one name component of code page 437 bytes.
+std::string DiskName(std::string_view dosName) {
+    std::string out;
+    for (char c : dosName) {
+        auto byte = static_cast<std::uint8_t>(c);
+        // Printable ASCII is itself; the table is for the rest.
+        if (byte >= 0x20 && byte < 0x7F)
+            out.push_back(c);
+        else
+            AppendUtf8(out, UnicodeFromCp437(byte, false));
+    }
+    return out;
+}
+
+// The trainer's bytes for an on-disk name; false when it is not valid UTF-8 or holds a
+// character that has no byte.
+bool DosNameOf(std::string_view diskName, std::string& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < diskName.size()) {
+        auto lead = static_cast<std::uint8_t>(diskName[i]);
+        char32_t ch = 0;
+        int extra = 0;
+        if (lead < 0x80) {
+            ch = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            ch = lead & 0x1F;
+            extra = 1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            ch = lead & 0x0F;
+            extra = 2;
+        } else if ((lead & 0xF8) == 0xF0) {
+            ch = lead & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (extra > 0 && i + extra >= diskName.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<std::uint8_t>(diskName[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        i += 1 + extra;
+        if (ch >= 0x20 && ch < 0x7F) {
+            out.push_back(static_cast<char>(ch));
+            continue;
+        }
+        int byte = TrainerByteFromUnicode(ch);
+        if (byte <= 0 || byte > 255) return false;
+        out.push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
+// Upper case for comparing names: ASCII letters and the accented letters of code page 437
+// that have a capital there.
+std::uint8_t FoldName(std::uint8_t c) {
+    if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+    switch (c) {
+    case 0x81: return 0x9A;   // u umlaut
+    case 0x82: return 0x90;   // e acute
+    case 0x84: return 0x8E;   // a umlaut
+    case 0x86: return 0x8F;   // a ring
+    case 0x87: return 0x80;   // c cedilla
+    case 0x91: return 0x92;   // ae
+    case 0x94: return 0x99;   // o umlaut
+    case 0xA4: return 0xA5;   // n tilde
+    default: return c;
+    }
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldName(static_cast<std::uint8_t>(a[i])) != FoldName(static_cast<std::uint8_t>(b[i]))) return false;
+    return true;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir == ".") return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `dir` whose name is `dosName` ignoring case; an exact match is preferred.
+// Empty when there is none.
+std::string FindEntry(const std::string& dir, std::string_view dosName) {
+    std::string exact = DiskName(dosName);
+    if (PathExists(JoinPath(dir, exact))) return exact;
+    DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+    if (stream == nullptr) return {};
+    std::string found;
+    std::string entryDosName;
+    while (dirent* entry = readdir(stream)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (DosNameOf(name, entryDosName) && SameDosName(entryDosName, dosName)) {
+            found = std::string(name);
+            break;
+        }
+    }
+    closedir(stream);
+    return found;
+}
+
+// The directory a drive letter stands for; empty for an unmapped drive.
+std::string DriveDirectory(char letter) {
+    char upper = static_cast<char>(FoldName(static_cast<std::uint8_t>(letter)));
+    std::string variable = std::string("KWENDRIX_DRIVE_") + upper;
+    if (const char* dir = std::getenv(variable.c_str()); dir != nullptr && *dir != '\0') return dir;
+    if (upper == 'C') {
+        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    }
+    return {};
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Splits a DOS name into the directory it starts from (on disk) and its components.
+// Returns dosOk or dosPathNotFound (an unmapped drive).
+int SplitDosName(std::string_view name, std::string& base, std::vector<std::string>& parts) {
+    base = ".";
+    parts.clear();
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+        base = DriveDirectory(name[0]);
+        if (base.empty() || !IsDirectory(base)) return dosPathNotFound;
+        name.remove_prefix(2);
+    } else if (!name.empty() && IsSeparator(name[0])) {
+        base = "/";
+    }
+    std::string part;
+    for (char c : name) {
+        if (IsSeparator(c)) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return dosOk;
+}
+
+// The on-disk directory of all but the last component, each matched ignoring case.
+int ResolveDirectory(const std::string& base, const std::vector<std::string>& parts, std::size_t count,
+                     std::string& dir) {
+    dir = base;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& part = parts[i];
+        std::string entry = (part == "." || part == "..") ? part : FindEntry(dir, part);
+        if (entry.empty()) return dosPathNotFound;
+        dir = JoinPath(dir, entry);
+        if (!IsDirectory(dir)) return dosPathNotFound;
+    }
+    return dosOk;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd == nullptr) return path;
+    std::string absolute = JoinPath(cwd, path);
+    std::free(cwd);
+    return absolute;
+}
+
+// ---- Errors ----
+
+int DosErrorOf(int error) {
+    switch (error) {
+    case ENOENT: return dosFileNotFound;
+    case ENOTDIR: return dosPathNotFound;
+    case EROFS: return dosWriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return dosWriteFault;
+    case EMFILE:
+    case ENFILE: return 4;   // too many open files
+    case EBADF: return dosInvalidHandle;
+    default: return dosAccessDenied;
+    }
+}
+
+// ---- Tracking of open handles ----
+
+void Track(int handle, const std::string& hiddenPath) { openDosHandles.push_back(OpenDosHandle{handle, hiddenPath}); }
+
+void Untrack(int handle) {
+    std::erase_if(openDosHandles, [handle](const OpenDosHandle& open) { return open.handle == handle; });
+}
+
+void ResetFile(DosFile& file) { file = DosFile{}; }
+
+// ---- Reading ----
+
+// Refills the look-ahead buffer when it is used up; false at the end of the file.
+bool FillBuffer(DosFile& file) {
+    if (file.bufferPos < file.buffer.size()) return true;
+    file.buffer.clear();
+    file.bufferPos = 0;
+    if (file.handle < 0) return false;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = read(file.handle, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        file.buffer.assign(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+}
+
+// ---- Directory search ----
+
+// DOS-style pattern match ignoring case: '*' any run, '?' one character. A pattern ending in
+// ".*" also matches a name without a dot, so "*.*" matches every name.
+bool MatchFrom(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldName(static_cast<std::uint8_t>(pattern[p])) ==
+                                             FoldName(static_cast<std::uint8_t>(name[n])))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool MatchDosPattern(std::string_view pattern, std::string_view name) {
+    if (MatchFrom(pattern, name)) return true;
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
+        return MatchFrom(pattern.substr(0, pattern.size() - 2), name);
+    return false;
+}
+
+// ---- Devices ----
+
+// The path of a printer port, and whether the user named it (then a plain file may be made).
+bool DevicePath(std::string_view port, std::string& path, bool& named) {
+    std::string upper;
+    for (char c : port) upper.push_back(static_cast<char>(FoldName(static_cast<std::uint8_t>(c))));
+    if (upper == "PRN") upper = "LPT1";
+    if (upper == "AUX") upper = "COM1";
+    if (upper.size() != 4 || upper[3] < '1' || upper[3] > '4') return false;
+    std::string kind = upper.substr(0, 3);
+    if (kind != "LPT" && kind != "COM") return false;
+    int number = upper[3] - '1';
+    std::string variable = "KWENDRIX_" + upper;
+    if (const char* named_path = std::getenv(variable.c_str()); named_path != nullptr && *named_path != '\0') {
+        path = named_path;
+        named = true;
+        return true;
+    }
+    path = (kind == "LPT" ? "/dev/lp" : "/dev/ttyS") + std::to_string(number);
+    named = false;
+    return true;
+}
+
+}  // namespace
+
+// ---- Names ----
+
+std::string DiskPathOf(std::string_view dosName, int& error) {
+    std::string base;
+    std::vector<std::string> parts;
+    error = SplitDosName(dosName, base, parts);
+    if (error != dosOk) return {};
+    if (parts.empty()) return base;
+    std::string dir;
+    error = ResolveDirectory(base, parts, parts.size() - 1, dir);
+    if (error != dosOk) return {};
+    const std::string& last = parts.back();
+    if (last == "." || last == "..") return JoinPath(dir, last);
+    std::string entry = FindEntry(dir, last);
+    return JoinPath(dir, entry.empty() ? DiskName(last) : entry);
+}
+
+// ---- Open, create, close ----
+
+int DosOpen(DosFile& file, std::string_view name, DosAccess access) {
+    ResetFile(file);
+    int error = dosOk;
+    std::string path = DiskPathOf(name, error);
+    if (error != dosOk) return error;
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return DosErrorOf(errno);
+    // Directories, FIFOs and devices are not files to open here (a FIFO would block).
+    if (!S_ISREG(st.st_mode)) return dosAccessDenied;
+    // The read-only attribute, tested explicitly: root's open() would ignore it.
+    if (access == DosAccess::readWrite && (st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
+    int handle = open(path.c_str(), (access == DosAccess::readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (handle < 0) return DosErrorOf(errno);
+    file.handle = handle;
+    file.diskPath = path;
+    Track(handle, {});
+    return dosOk;
+}
+
+int DosCreate(DosFile& file, std::string_view name) {
+    ResetFile(file);
+    if (faultCreateWriteProtected > 0) {
+        --faultCreateWriteProtected;
+        return dosWriteProtected;
+    }
+    int error = dosOk;
+    std::string target = DiskPathOf(name, error);
+    if (error != dosOk) return error;
+    mode_t mode = 0666;
+    struct stat st{};
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return dosAccessDenied;
+        if ((st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
+        mode = st.st_mode & 07777;   // the replacement keeps the old file's permissions
+    }
+    std::size_t slash = target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string hidden = AbsolutePath(dir + "." + base + ".kwtmp");
+    unlink(hidden.c_str());   // a stale one from an earlier crash
+    int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, mode);
+    if (handle < 0) return DosErrorOf(errno);
+    if (mode != 0666) fchmod(handle, mode);
+    file.handle = handle;
+    file.created = true;
+    file.diskPath = hidden;
+    file.targetPath = AbsolutePath(target);
+    Track(handle, hidden);
+    return dosOk;
+}
+
+int DosClose(DosFile& file) {
+    if (file.handle < 0) return dosFileNotOpen;
+    int result = dosOk;
+    if (file.created) {
+        if (fsync(file.handle) != 0) result = DosErrorOf(errno);
+        if (close(file.handle) != 0 && result == dosOk) result = DosErrorOf(errno);
+        if (result == dosOk && rename(file.diskPath.c_str(), file.targetPath.c_str()) != 0)
+            result = DosErrorOf(errno);
+        if (result != dosOk) {
+            unlink(file.diskPath.c_str());   // the old file stays as it was
+        } else {
+            // The rename itself is made durable too; a failure here loses nothing.
+            std::size_t slash = file.targetPath.find_last_of('/');
+            std::string dir = slash == std::string::npos ? "." : file.targetPath.substr(0, slash + 1);
+            int dirHandle = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirHandle >= 0) {
+                fsync(dirHandle);
+                close(dirHandle);
+            }
+        }
+    } else if (close(file.handle) != 0) {
+        result = DosErrorOf(errno);
+    }
+    Untrack(file.handle);
+    ResetFile(file);
+    return result;
+}
+
+void DosDiscard(DosFile& file) {
+    if (file.handle < 0) return;
+    close(file.handle);
+    if (file.created) unlink(file.diskPath.c_str());
+    Untrack(file.handle);
+    ResetFile(file);
+}
+
+void DiscardUnfinishedFiles() {
+    for (const OpenDosHandle& open : openDosHandles) {
+        if (open.hiddenPath.empty()) continue;
+        close(open.handle);
+        unlink(open.hiddenPath.c_str());
+    }
+    std::erase_if(openDosHandles, [](const OpenDosHandle& open) { return !open.hiddenPath.empty(); });
+}
+
+void CloseAllFiles() {
+    DiscardUnfinishedFiles();
+    for (const OpenDosHandle& open : openDosHandles) close(open.handle);
+    openDosHandles.clear();
+}
+
+// ---- Reading and writing ----
+
+int DosRead(DosFile& file, void* data, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (file.handle < 0) return dosFileNotOpen;
+    auto* out = static_cast<char*>(data);
+    // Bytes the text reader looked ahead at come first.
+    while (got < count && file.bufferPos < file.buffer.size()) out[got++] = file.buffer[file.bufferPos++];
+    while (got < count) {
+        ssize_t n = read(file.handle, out + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return DosErrorOf(errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return dosOk;
+}
+
+int DosWrite(DosFile& file, const void* data, std::size_t count) {
+    if (file.handle < 0) return dosFileNotOpen;
+    std::size_t allowed = count;
+    if (faultWriteBytesLeft >= 0) {
+        allowed = std::min<std::size_t>(count, static_cast<std::size_t>(faultWriteBytesLeft));
+        faultWriteBytesLeft -= static_cast<long>(allowed);
+    }
+    const auto* in = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < allowed) {
+        ssize_t n = write(file.handle, in + done, allowed - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return DosErrorOf(errno);
+        if (n == 0) return dosWriteFault;
+        done += static_cast<std::size_t>(n);
+    }
+    return allowed < count ? dosWriteFault : dosOk;
+}
+
+bool DosEof(DosFile& file) { return !FillBuffer(file); }
+
+int DosFileSize(DosFile& file, std::uint32_t& size) {
+    size = 0;
+    if (file.handle < 0) return dosFileNotOpen;
+    struct stat st{};
+    if (fstat(file.handle, &st) != 0) return DosErrorOf(errno);
+    size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size);
+    return dosOk;
+}
+
+int DosDelete(std::string_view name) {
+    int error = dosOk;
+    std::string path = DiskPathOf(name, error);
+    if (error != dosOk) return error;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) return DosErrorOf(errno);
+    if (S_ISDIR(st.st_mode)) return dosAccessDenied;
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
+    if (unlink(path.c_str()) != 0) return DosErrorOf(errno);
+    return dosOk;
+}
+
+int DosMakeDir(std::string_view name) {
+    int error = dosOk;
+    std::string path = DiskPathOf(name, error);
+    if (error != dosOk) return error;
+    if (IsDirectory(path)) return dosOk;
+    if (mkdir(path.c_str(), 0777) == 0) return dosOk;
+    if (errno == EEXIST) return IsDirectory(path) ? dosOk : dosAccessDenied;
+    return DosErrorOf(errno);
+}
+
+// ---- Text lines ----
+
+std::string ReadTextLine(DosFile& file) {
+    std::string line;
+    if (file.textEnded) return line;
+    while (FillBuffer(file)) {
+        char c = file.buffer[file.bufferPos];
+        if (c == '\x1A') {
+            // Ctrl-Z ends the text; it stays unread so the end stays the end.
+            file.textEnded = true;
+            break;
+        }
+        ++file.bufferPos;
+        if (c == '\r') {
+            if (FillBuffer(file) && file.buffer[file.bufferPos] == '\n') ++file.bufferPos;
+            break;
+        }
+        if (line.size() < maxText) line.push_back(c);
+    }
+    return line;
+}
+
+bool DosTextEnd(DosFile& file) {
+    if (file.textEnded) return true;
+    if (!FillBuffer(file)) return true;
+    if (file.buffer[file.bufferPos] == '\x1A') file.textEnded = true;
+    return file.textEnded;
+}
+
+// ---- Directory search ----
+
+std::vector<std::string> DosFindFiles(std::string_view pattern) {
+    std::vector<std::string> found;
+    std::size_t split = pattern.find_last_of("\\/");
+    if (split == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') split = 1;
+    std::string_view dirPart = split == std::string_view::npos ? std::string_view{} : pattern.substr(0, split + 1);
+    std::string_view filePattern = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+
+    std::string dir = ".";
+    if (!dirPart.empty()) {
+        std::string base;
+        std::vector<std::string> parts;
+        if (SplitDosName(dirPart, base, parts) != dosOk) return found;
+        if (ResolveDirectory(base, parts, parts.size(), dir) != dosOk) return found;
+    }
+    DIR* stream = opendir(dir.c_str());
+    if (stream == nullptr) return found;
+    std::string dosName;
+    while (dirent* entry = readdir(stream)) {
+        std::string_view name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        if (!DosNameOf(name, dosName)) continue;
+        if (!MatchDosPattern(filePattern, dosName)) continue;
+        // stat only looks: a FIFO or device is never opened here.
+        struct stat st{};
+        if (stat(JoinPath(dir, std::string(name)).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        found.push_back(dosName);
+    }
+    closedir(stream);
+    return found;
+}
+
+// ---- Devices ----
+
+int DosOpenDevice(DosFile& file, std::string_view port) {
+    ResetFile(file);
+    std::string path;
+    bool named = false;
+    if (!DevicePath(port, path, named)) return dosFileNotFound;
+    if (faultOpenDeviceFailures > 0) {
+        --faultOpenDeviceFailures;
+        return dosAccessDenied;
+    }
+    // Opened without blocking (a FIFO with no reader or a serial line without carrier would wait
+    // for ever), then switched back to blocking writes. Only a path the user named may be made
+    // as a plain file; a missing default device is not created.
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (named ? O_CREAT : 0);
+    int handle = open(path.c_str(), flags, 0666);
+    if (handle < 0) return errno == ENXIO ? dosAccessDenied : DosErrorOf(errno);
+    int current = fcntl(handle, F_GETFL);
+    if (current >= 0) fcntl(handle, F_SETFL, current & ~O_NONBLOCK);
+    file.handle = handle;
+    file.device = true;
+    file.diskPath = path;
+    Track(handle, {});
+    return dosOk;
+}
+
+// ---- The stopping variants ----
+
+void OpenOrStop(DosFile& file, std::string_view name, DosAccess access, Where where) {
+    if (int error = DosOpen(file, name, access); error != dosOk) RunError(error, where);
+}
+
+void CreateOrStop(DosFile& file, std::string_view name, Where where) {
+    if (int error = DosCreate(file, name); error != dosOk) RunError(error, where);
+}
+
+void ReadOrStop(DosFile& file, void* data, std::size_t count, Where where) {
+    std::size_t got = 0;
+    if (int error = DosRead(file, data, count, got); error != dosOk) RunError(error, where);
+    if (got < count) RunError(dosReadPastEnd, where);
+}
+
+std::uint8_t ReadByteOrStop(DosFile& file, Where where) {
+    std::uint8_t byte = 0;
+    ReadOrStop(file, &byte, 1, where);
+    return byte;
+}
+
+std::string ReadCountedOrStop(DosFile& file, std::size_t maxLength, Where where) {
+    std::uint8_t length = ReadByteOrStop(file, where);
+    std::string text(length, '\0');
+    if (length > 0) ReadOrStop(file, text.data(), length, where);
+    return CutText(text, maxLength);
+}
+
+void WriteOrStop(DosFile& file, const void* data, std::size_t count, Where where) {
+    if (int error = DosWrite(file, data, count); error != dosOk) RunError(error, where);
+}
+
+void WriteByteOrStop(DosFile& file, std::uint8_t byte, Where where) { WriteOrStop(file, &byte, 1, where); }
+
+void WriteCountedOrStop(DosFile& file, std::string_view text, Where where) {
+    std::string counted = CutText(text, maxText);
+    counted.insert(counted.begin(), static_cast<char>(counted.size()));
+    WriteOrStop(file, counted.data(), counted.size(), where);
+}
+
+void CloseOrStop(DosFile& file, Where where) {
+    if (int error = DosClose(file); error != dosOk) RunError(error, where);
+}
+
+void DeleteOrStop(std::string_view name, Where where) {
+    if (int error = DosDelete(name); error != dosOk) RunError(error, where);
+}
