@@ -13,6 +13,10 @@
 #include "platform/counted.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
+#include "practice/drill.h"
+#include "practice/hangman.h"
+#include "practice/markedtest.h"
+#include "practice/singlepass.h"
 #include "printing/printlist.h"
 #include "screen/choose.h"
 #include "screen/font.h"
@@ -81,6 +85,7 @@ void RunMenuAction(std::uint8_t choice) {
         SearchAndEdit();
         break;
     case 4:    // marked test
+        MarkedTest();
         break;
     case 5:
         Reconfigure();
@@ -99,10 +104,13 @@ void RunMenuAction(std::uint8_t choice) {
     case 10:   // update from disk
         break;
     case 11:   // drill until every pair is right
+        DrillUntilRight();
         break;
     case 12:   // single pass with a list of the wrong answers
+        SinglePassTest();
         break;
     case 13:   // letter-guessing game
+        HangmanGame();
         break;
     case 14:   // look up a word
         LookUpWord();

@@ -1,0 +1,110 @@
+// The drill: a wrongly answered pair stays in the pool until it is answered right.
+#include "practice/drill.h"
+
+#include "keyboard/editline.h"
+#include "lists/store.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "practice/questions.h"
+#include "practice/shared.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr std::int32_t secondsPerDay = 24 * 3600;
+
+void WriteDrillReport(std::int32_t elapsed) {
+    TextColor(7);
+    WriteLine(ExpandTemplate(Message(53), IntToText(passAsked), IntToText(itemsInPass), ""));
+    const std::int32_t perPair = itemsInPass == 0 ? 0 : elapsed / itemsInPass;
+    WriteLine(ExpandTemplate(Message(19), DurationText(elapsed), IntToText(perPair), ""));
+    WriteLine(Message(42) + " 1:" + RealText(SafeRatio(1.0, itemsInPass) * passAsked, 2));
+    WriteLine(Message(52) + " " + RealText(SafeRatio(9.0, passAsked) * itemsInPass + 1.0, 1));
+    WriteLine(ExpandTemplate(Message(49), IntToText(PracticeTotals.answersRight),
+                             IntToText(PracticeTotals.questionsAsked), ""));
+    WriteLine(Message(112) + " 1:" +
+              RealText(SafeRatio(1.0, PracticeTotals.answersRight) * PracticeTotals.questionsAsked, 2));
+}
+
+// One pass over the list; false when the user stopped in a question (list already released).
+bool RunDrillPass() {
+    ResetDoneFlags(entryCount);
+    itemsInPass = static_cast<std::uint16_t>(chosenDirection == MixedDirection ? 2 * entryCount : entryCount);
+    itemsLeft = itemsInPass;
+    seriesRight = 0;
+    passAsked = 0;
+    startSeconds = ClockSeconds();
+    while (itemsLeft > 0) {
+        const PickedQuestion picked = PickUndoneQuestion(entryCount, chosenDirection);
+        currentEntry = picked.entry;
+        questionDirection = picked.direction;
+        const Verdict verdict = AskQuestion(QuestionForm::drill);
+        if (verdict == Verdict::stopped) return false;
+        if (verdict == Verdict::right) {
+            --itemsLeft;
+            doneFlags[questionDirection - 1][currentEntry] = 1;
+            ++seriesRight;
+            CountOne(PracticeTotals.answersRight);
+        }
+        ++passAsked;
+        CountOne(PracticeTotals.questionsAsked);
+    }
+    endSeconds = ClockSeconds();
+    if (endSeconds < startSeconds) endSeconds += secondsPerDay;
+    WriteDrillReport(endSeconds - startSeconds);
+    return true;
+}
+
+}  // namespace
+
+std::int32_t ClockSeconds() {
+    const DosTime now = GetTime();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+std::string DurationText(std::int32_t seconds) {
+    return IntToText(seconds / 3600) + ":" + IntToText(seconds % 3600 / 60) + ":" + IntToText(seconds % 60);
+}
+
+void DrawDrillPanel() {
+    const int x = WhereX();
+    const int y = WhereY();
+    TextColor(7);
+    GotoStatusRow(1);
+    WriteText(ExpandTemplate(Message(7), IntToText(itemsInPass), "", ""));
+    ClearToLineEnd();
+    GotoStatusRow(2);
+    WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));
+    ClearToLineEnd();
+    GotoStatusRow(3);
+    WriteText(PadStatusLabel(Message(4)) + IntToText(passAsked));
+    ClearToLineEnd();
+    GotoStatusRow(4);
+    WriteText(PadStatusLabel(Message(79)) + RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
+    ClearToLineEnd();
+    if (seriesRight > 0) {
+        GotoStatusRow(5);
+        const double perRight = static_cast<double>(passAsked) / seriesRight;
+        const double estimate = chosenDirection == MixedDirection ? perRight * entryCount * 2
+                                                                  : perRight * itemsInPass;
+        WriteText(PadStatusLabel(Message(38)) + IntToText(static_cast<std::int32_t>(RoundHalfAway(estimate))));
+    } else {
+        // Only the status part of row 5: early in a pass the question being asked stands there.
+        GotoXY(45, 5);
+    }
+    ClearToLineEnd();
+    GotoXY(x, y);
+}
+
+void DrillUntilRight() {
+    if (!StartPractice()) return;
+    for (;;) {
+        if (!RunDrillPass()) return;
+        SetTextColour(3);
+        WriteText(Message(113) + " ");
+        if (ReadAnswerKey(keySets[1]) != Key(1, 1)) break;
+    }
+    SavePracticeTotals();
+}

@@ -1,0 +1,165 @@
+// The letter-guessing game: one side of a pair as dots, guessed character by character.
+#include "practice/hangman.h"
+
+#include "keyboard/chartables.h"
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/keys.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "practice/questions.h"
+#include "practice/shared.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr std::uint8_t triesPerWord = 11;
+
+// The gallows, one row per cell: the piece for a value of triesLeft is every cell of that value.
+struct GallowsCell {
+    std::uint8_t tries;   // triesLeft after the miss that draws it
+    std::uint8_t x, y;    // window column and row
+    std::uint8_t ch;      // character of the PC set
+};
+constexpr GallowsCell gallowsCells[] = {
+    {10, 1, 5, 186}, {10, 1, 6, 186}, {10, 1, 7, 186}, {10, 1, 8, 186}, {10, 1, 9, 186},
+    {9, 1, 5, 201},  {9, 2, 5, 205},  {9, 3, 5, 205},  {9, 4, 5, 205},  {9, 5, 5, 205}, {9, 6, 5, 205},
+    {8, 1, 6, 204},  {8, 2, 6, 188},  {8, 2, 5, 203},
+    {7, 1, 9, 200},  {7, 2, 9, 205},  {7, 3, 9, 205},  {7, 4, 9, 205},  {7, 5, 9, 205}, {7, 6, 9, 205},
+    {6, 6, 5, 184},
+    {5, 6, 6, 1},
+    {4, 6, 7, 179},
+    {3, 6, 7, 195},  {3, 7, 7, 196},
+    {2, 5, 7, 196},  {2, 6, 7, 197},
+    {1, 5, 8, '/'},
+    {0, 7, 8, '\\'},
+};
+
+enum class KeyResult { guess, ignored, endGame };
+
+// One key as a guess, upper-cased. In direction 1 the key goes through the list language's
+// layout; keys that give no character are ignored rather than costing a try.
+KeyResult ReadGuess(bool foreignGuessed, std::uint8_t& guess) {
+    int code = ReadKey();
+    if (code == 0) {
+        const int scan = ReadKey();
+        if (!foreignGuessed) return KeyResult::ignored;
+        if (scan == scanEnd) return KeyResult::endGame;
+        code = extendedKeyMap[static_cast<std::uint8_t>(scan)];
+    } else if (code <= 26) {
+        if (!foreignGuessed) return KeyResult::ignored;
+        code = controlKeyMap[code];
+    } else if (code == keyEscape) {
+        return KeyResult::ignored;
+    } else if (foreignGuessed && russianInput) {
+        code = TransliterateRussian(static_cast<std::uint8_t>(code));
+    }
+    if (code == 0) return KeyResult::ignored;
+    guess = UpperChar(static_cast<std::uint8_t>(code));
+    return KeyResult::guess;
+}
+
+void WriteTriesLeft() {
+    GotoXY(20, 1);
+    WriteText(Message(5) + " " + IntToText(triesLeft) + " ");
+}
+
+// One word; false when the user left the game (End key or a confirmed stop).
+bool PlayWord() {
+    currentEntry = static_cast<std::uint16_t>(Random(entryCount) + 1);
+    questionDirection = chosenDirection == MixedDirection ? static_cast<std::uint8_t>(Random(2) + 1)
+                                                          : chosenDirection;
+    SeekEntryBlock(currentEntry);
+    const bool foreignGuessed = questionDirection == TranslationToForeign;
+    const std::string word = foreignGuessed ? ForeignWord(currentEntry) : Translation(currentEntry);
+    const std::string otherSide = foreignGuessed ? Translation(currentEntry) : ForeignWord(currentEntry);
+
+    TextColor(7);
+    ClrScr();
+    WriteText(ExpandTemplate(Message(103), IntToText(questionNumber), "", ""));
+    triesLeft = triesPerWord;
+    guessedLetters.clear();
+    lettersLeft = static_cast<std::uint8_t>(word.size());
+    GotoXY(1, 4);
+    WriteText(std::string(word.size(), '.'));
+    if (showHint) {
+        GotoXY(1, 3);
+        WriteText(otherSide);
+    }
+    GotoXY(1, 2);
+    WriteText(Message(foreignGuessed ? 45 : 44));
+    GotoXY(20, 1);
+    WriteText(Message(5) + " 11");
+
+    do {
+        GotoXY(1, 10);
+        WriteText(Message(56) + " " + guessedLetters);
+        std::uint8_t guess = 0;
+        const KeyResult result = ReadGuess(foreignGuessed, guess);
+        if (result == KeyResult::endGame) return false;
+        if (result == KeyResult::ignored) continue;
+        if (guessedLetters.find(static_cast<char>(guess)) != std::string::npos) continue;
+        bool matched = false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (UpperChar(static_cast<std::uint8_t>(word[i])) != guess) continue;
+            GotoXY(static_cast<int>(i) + 1, 4);
+            WriteChar(guess);
+            --lettersLeft;
+            matched = true;
+        }
+        if (!matched) {
+            --triesLeft;
+            DrawGallowsPiece(triesLeft);
+        }
+        guessedLetters = CutText(guessedLetters + static_cast<char>(guess), maxText);
+        WriteTriesLeft();
+    } while (triesLeft > 0 && lettersLeft > 0);
+
+    if (lettersLeft > 0) {
+        GotoXY(1, 4);
+        WriteText(UpperText(word));
+        if (showHint) WaitForAnyKey();
+    }
+    if (showHint) return true;
+
+    GotoXY(1, 3);
+    TextColor(3);
+    WriteText(Message(86) + " ");
+    const std::string typed = EditLine(!foreignGuessed, abortFlag);
+    if (abortFlag) return false;
+    if (typed != otherSide) {
+        GotoXY(static_cast<int>(Message(86).size()) + 2, 3);
+        WriteText(otherSide);
+        if (typed.size() > otherSide.size()) WriteText(std::string(typed.size() - otherSide.size(), ' '));
+        WaitForAnyKey();
+    }
+    return true;
+}
+
+}  // namespace
+
+void DrawGallowsPiece(std::uint8_t tries) {
+    for (const GallowsCell& cell : gallowsCells) {
+        if (cell.tries != tries) continue;
+        GotoXY(cell.x, cell.y);
+        WriteChar(cell.ch);
+    }
+}
+
+void HangmanGame() {
+    if (!StartPractice()) return;
+    SetTextColour(3);
+    WriteText(Message(83) + " ");
+    showHint = ReadAnswerKey(keySets[1]) == Key(1, 1);
+    seriesLength = ReadQuestionCount();
+    abortFlag = false;
+    for (std::uint32_t n = 1; n <= seriesLength; ++n) {
+        questionNumber = static_cast<std::uint16_t>(n);
+        if (!PlayWord()) break;
+    }
+    ReleaseList();
+}

@@ -1,0 +1,83 @@
+// The marked test: series of questions drawn at random, repeats allowed, each series marked.
+#include "practice/markedtest.h"
+
+#include "keyboard/editline.h"
+#include "lists/store.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "practice/questions.h"
+#include "practice/shared.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+void WriteMarkedReport() {
+    SetTextColour(7);
+    WriteLine(Message(52) + " " + RealText(mark, 1));
+    WriteLine(ExpandTemplate(Message(51), IntToText(runRight), IntToText(runAsked),
+                             IntToText(static_cast<std::int32_t>(
+                                 RoundHalfAway(SafeRatio(100.0, runAsked) * runRight)))));
+    WriteLine(ExpandTemplate(Message(49), IntToText(PracticeTotals.answersRight),
+                             IntToText(PracticeTotals.questionsAsked), ""));
+    const double lifelongPercent =
+        SafeRatio(100.0, PracticeTotals.questionsAsked) * PracticeTotals.answersRight;
+    WriteLine(ExpandTemplate(Message(18), IntToText(static_cast<std::int32_t>(RoundHalfAway(lifelongPercent))),
+                             "", ""));
+}
+
+}  // namespace
+
+void DrawMarkedTestPanel() {
+    const int x = WhereX();
+    const int y = WhereY();
+    TextColor(7);
+    const int answered = questionNumber - 1;
+    GotoXY(50, 1);
+    WriteText(ExpandTemplate(Message(73), IntToText(seriesRight), IntToText(answered), ""));
+    ClearToLineEnd();
+    GotoXY(50, 2);
+    WriteText(Message(79) + RealText(SafeRatio(9.0, answered) * seriesRight + 1.0, 1));
+    ClearToLineEnd();
+    SetTextColour(7);
+    GotoXY(x, y);
+}
+
+void MarkedTest() {
+    if (!StartPractice()) return;
+    runAsked = 0;
+    runRight = 0;
+    ClrScr();
+    for (;;) {
+        seriesLength = ReadQuestionCount();
+        if (seriesLength > 0) {
+            penalty = 9.0 / seriesLength;
+            mark = 10.0;
+            seriesRight = 0;
+            for (std::uint32_t n = 1; n <= seriesLength; ++n) {
+                questionNumber = static_cast<std::uint16_t>(n);
+                CountOne(runAsked);
+                CountOne(PracticeTotals.questionsAsked);
+                currentEntry = static_cast<std::uint16_t>(Random(entryCount) + 1);
+                questionDirection = chosenDirection == MixedDirection
+                                        ? static_cast<std::uint8_t>(Random(2) + 1)
+                                        : chosenDirection;
+                const Verdict verdict = AskQuestion(QuestionForm::markedTest);
+                if (verdict == Verdict::stopped) return;
+                if (verdict == Verdict::right) {
+                    CountOne(runRight);
+                    CountOne(PracticeTotals.answersRight);
+                    ++seriesRight;
+                } else {
+                    mark -= penalty;
+                }
+            }
+            WriteMarkedReport();
+        }
+        SetTextColour(3);
+        WriteText(Message(113) + " ");
+        if (ReadAnswerKey(keySets[1]) != Key(1, 1)) break;
+    }
+    SavePracticeTotals();
+}

@@ -1,0 +1,118 @@
+// The practice start, the number prompt and the question cycle with its byte-exact answer test.
+#include "practice/questions.h"
+
+#include <string_view>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "platform/screen.h"
+#include "practice/drill.h"
+#include "practice/markedtest.h"
+#include "practice/shared.h"
+#include "practice/singlepass.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+// The marked test colours through SetTextColour; the pass modes colour also in monochrome.
+void SetFormColour(QuestionForm form, int colour) {
+    if (form == QuestionForm::markedTest)
+        SetTextColour(colour);
+    else
+        TextColor(colour);
+}
+
+// A number of questions: digits only (blanks around them allowed), 0 to 65535.
+bool ParseQuestionCount(std::string_view text, std::uint16_t& count) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535) return false;
+    }
+    count = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool StartPractice() {
+    ChooseListLanguage(true, true);
+    if (abortFlag) return false;
+    ChooseListFile(true, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        return false;
+    }
+    LoadList();
+    // Without pairs there is nothing to draw a question from.
+    if (entryCount == 0) {
+        SetTextColour(4);
+        WriteLine(Message(116) + " " + Message(37));
+        SetTextColour(7);
+        WaitForAnyKey();
+        ReleaseList();
+        return false;
+    }
+    chosenDirection = ChoosePracticeDirection();
+    LoadPracticeTotals();
+    return true;
+}
+
+std::uint16_t ReadQuestionCount() {
+    std::uint16_t count = 0;
+    for (;;) {
+        SetTextColour(3);
+        WriteText(Message(48) + " ");
+        SetTextColour(14);
+        if (ParseQuestionCount(ReadLine(5), count)) return count;
+    }
+}
+
+Verdict AskQuestion(QuestionForm form) {
+    SeekEntryBlock(currentEntry);
+    const std::string foreign = ForeignWord(currentEntry);
+    const std::string translation = Translation(currentEntry);
+    const bool foreignAsked = questionDirection == TranslationToForeign;
+
+    if (form == QuestionForm::markedTest) {
+        SetTextColour(5);
+        WriteText(IntToText(questionNumber) + " ");
+    }
+    SetFormColour(form, 7);
+    WriteLine(foreignAsked ? translation : foreign);
+    SetTextColour(3);
+    WriteText(Message(86) + " ");
+
+    switch (form) {
+    case QuestionForm::markedTest:
+        if (questionNumber > 1) DrawMarkedTestPanel();
+        break;
+    case QuestionForm::drill:
+        if (passAsked > 0) DrawDrillPanel();
+        break;
+    case QuestionForm::singlePass:
+        if (passAsked > 0) DrawSinglePassPanel();
+        break;
+    }
+
+    answerText = EditLine(foreignAsked, abortFlag);
+    if (abortFlag) {
+        ReleaseList();
+        return Verdict::stopped;
+    }
+    // Byte for byte: case, accents, blanks and punctuation all count.
+    const bool right = answerText == (foreignAsked ? foreign : translation);
+    SetFormColour(form, right ? 2 : 4);
+    WriteLine(Message(right ? 41 : 28));
+    SetFormColour(form, 7);
+    WriteLine(ExpandTemplate(Message(46), foreign, translation, ""));
+    return right ? Verdict::right : Verdict::wrong;
+}

@@ -1,0 +1,144 @@
+// The direction menu, TOTGOED.DAT, the status panel routines, the done flags and score texts.
+#include "practice/shared.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr std::string_view totalsFileName = "TOTGOED.DAT";
+constexpr int statusLabelWidth = 30;
+
+void WriteTotalsFile() {
+    std::uint8_t bytes[8];
+    const std::uint32_t fields[2] = {static_cast<std::uint32_t>(PracticeTotals.questionsAsked),
+                                     static_cast<std::uint32_t>(PracticeTotals.answersRight)};
+    for (int f = 0; f < 2; ++f)
+        for (int b = 0; b < 4; ++b) bytes[f * 4 + b] = static_cast<std::uint8_t>(fields[f] >> (8 * b));
+    DosFile file;
+    CreateOrStop(file, totalsFileName);
+    WriteOrStop(file, bytes, sizeof bytes);
+    CloseOrStop(file);
+}
+
+std::int32_t FieldFromBytes(const std::uint8_t* bytes) {
+    std::uint32_t value = 0;
+    for (int b = 0; b < 4; ++b) value |= static_cast<std::uint32_t>(bytes[b]) << (8 * b);
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::uint8_t ChoosePracticeDirection() {
+    SetTextColour(7);
+    ClrScr();
+    SetTextColour(13);
+    WriteCentredLine(Message(58));
+    WriteLine();
+    SetTextColour(7);
+    const std::string translationSide = Message(60);
+    const std::string foreignSide = Message(15);
+    WriteMenuLine(translationSide + "-" + foreignSide, '1');
+    WriteMenuLine(foreignSide + "-" + translationSide, '2');
+    WriteMenuLine(translationSide + "-" + foreignSide + "-" + translationSide, '3');
+    WriteLine();
+    SetTextColour(3);
+    WriteText(Message(21) + " ");
+    return ChooseMenuItem(3, 2);
+}
+
+void LoadPracticeTotals() {
+    DosFile file;
+    // Whatever keeps the file from opening (missing, read-only, locked), it is made anew.
+    if (DosOpen(file, totalsFileName, DosAccess::readWrite) != dosOk) {
+        PracticeTotals = {};
+        WriteTotalsFile();
+        OpenOrStop(file, totalsFileName, DosAccess::readWrite);
+    }
+    std::uint8_t bytes[8];
+    ReadOrStop(file, bytes, sizeof bytes);
+    CloseOrStop(file);
+    PracticeTotals.questionsAsked = FieldFromBytes(bytes);
+    PracticeTotals.answersRight = FieldFromBytes(bytes + 4);
+}
+
+void SavePracticeTotals() {
+    WriteTotalsFile();
+    ReleaseList();
+}
+
+void ClearToLineEnd() {
+    for (int x = WhereX(); x <= screenWidth; ++x) WriteChar(' ');
+}
+
+void GotoStatusRow(int row) {
+    GotoXY(44, row);
+    WriteChar(' ');
+}
+
+std::string PadStatusLabel(std::string_view label) {
+    std::string padded = std::string(label) + " ";
+    if (padded.size() > statusLabelWidth)
+        padded.insert(0, padded.size() - statusLabelWidth, '\b');
+    else
+        padded.resize(statusLabelWidth, ' ');
+    return CutText(padded, maxText);
+}
+
+void ResetDoneFlags(std::uint16_t count) {
+    for (auto& flags : doneFlags)
+        for (std::uint32_t entry = 1; entry <= count && entry <= maxListEntries; ++entry) flags[entry] = 0;
+}
+
+PickedQuestion PickUndoneQuestion(std::uint16_t count, std::uint8_t chosenDirection) {
+    PickedQuestion picked;
+    do {
+        picked.entry = static_cast<std::uint16_t>(Random(count) + 1);
+        picked.direction = chosenDirection == MixedDirection
+                               ? static_cast<std::uint8_t>(Random(2) + 1)
+                               : chosenDirection;
+    } while (doneFlags[picked.direction - 1][picked.entry] != 0);
+    return picked;
+}
+
+std::int64_t RoundHalfAway(double value) {
+    if (!std::isfinite(value)) return 0;
+    constexpr double limit = 9.0e18;   // inside the range of a 64-bit integer
+    if (value > limit) value = limit;
+    if (value < -limit) value = -limit;
+    return static_cast<std::int64_t>(std::round(value));
+}
+
+std::string RealText(double value, int decimals) {
+    double scale = 1.0;
+    for (int d = 0; d < decimals; ++d) scale *= 10.0;
+    const std::int64_t scaled = RoundHalfAway(value * scale);
+    std::string digits = std::to_string(scaled < 0 ? -scaled : scaled);
+    const std::size_t fraction = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+    if (digits.size() <= fraction) digits = std::string(fraction + 1 - digits.size(), '0') + digits;
+    const std::string sign = scaled < 0 ? "-" : "";
+    if (fraction == 0) return sign + digits;
+    const std::size_t whole = digits.size() - fraction;
+    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+double SafeRatio(double numerator, double denominator) {
+    return denominator == 0.0 ? 0.0 : numerator / denominator;
+}
+
+void CountOne(std::int32_t& counter) {
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+}
+
+void WaitForAnyKey() {
+    if (ReadKey() == 0) ReadKey();
+}

@@ -1,0 +1,155 @@
+// The single pass: each pair once per direction asked, a report, and the wrong pairs as a list.
+#include "practice/singlepass.h"
+
+#include <iterator>
+#include <string>
+
+#include "keyboard/chartables.h"
+#include "keyboard/editline.h"
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+#include "platform/screen.h"
+#include "practice/questions.h"
+#include "practice/shared.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+// File-name prefixes by list-language code; the same letters the list-language choice sets.
+constexpr const char* languagePrefixes[] = {"", "D", "E", "F", "R", "P"};
+
+bool BitIsSet(const RightBits& bits, std::uint16_t entry) {
+    return (bits[entry / 8] & BitMask(entry % 8)) != 0;
+}
+
+void SetBit(RightBits& bits, std::uint16_t entry, bool on) {
+    if (on)
+        bits[entry / 8] |= BitMask(entry % 8);
+    else
+        bits[entry / 8] &= static_cast<std::uint8_t>(~BitMask(entry % 8));
+}
+
+bool AnsweredWrongly(const std::array<RightBits, 2>& rightBits, std::uint16_t entry) {
+    switch (chosenDirection) {
+    case TranslationToForeign: return !BitIsSet(rightBits[0], entry);
+    case ForeignToTranslation: return !BitIsSet(rightBits[1], entry);
+    default: return !BitIsSet(rightBits[0], entry) || !BitIsSet(rightBits[1], entry);
+    }
+}
+
+std::int32_t RoundedPercent(double value) { return static_cast<std::int32_t>(RoundHalfAway(value)); }
+
+void WriteSinglePassReport() {
+    TextColor(7);
+    WriteLine(ExpandTemplate(Message(51), IntToText(seriesRight), IntToText(itemsInPass),
+                             IntToText(RoundedPercent(SafeRatio(100.0, itemsInPass) * seriesRight))));
+    const int wrong = itemsInPass - seriesRight;
+    WriteLine(ExpandTemplate(Message(114), IntToText(wrong),
+                             IntToText(RoundedPercent(SafeRatio(wrong * 100.0, itemsInPass))), ""));
+    WriteLine(Message(52) + " " + RealText(SafeRatio(9.0, itemsInPass) * seriesRight + 1.0, 1));
+    WriteLine(Message(112) + " 1:" +
+              RealText(SafeRatio(PracticeTotals.answersRight, PracticeTotals.questionsAsked), 2));
+    WriteLine(ExpandTemplate(Message(49), IntToText(PracticeTotals.answersRight),
+                             IntToText(PracticeTotals.questionsAsked), ""));
+    WriteLine(ExpandTemplate(
+        Message(18),
+        IntToText(RoundedPercent(SafeRatio(100.0, PracticeTotals.questionsAsked) * PracticeTotals.answersRight)),
+        "", ""));
+}
+
+// One pass; false when the user stopped in a question (list already released).
+bool RunSinglePass(std::array<RightBits, 2>& rightBits) {
+    ResetDoneFlags(entryCount);
+    itemsInPass = static_cast<std::uint16_t>(chosenDirection == MixedDirection ? 2 * entryCount : entryCount);
+    itemsLeft = itemsInPass;
+    seriesRight = 0;
+    passAsked = 0;
+    while (itemsLeft > 0) {
+        const PickedQuestion picked = PickUndoneQuestion(entryCount, chosenDirection);
+        currentEntry = picked.entry;
+        questionDirection = picked.direction;
+        const Verdict verdict = AskQuestion(QuestionForm::singlePass);
+        if (verdict == Verdict::stopped) return false;
+        const bool right = verdict == Verdict::right;
+        doneFlags[questionDirection - 1][currentEntry] = 1;
+        if (right) {
+            ++seriesRight;
+            CountOne(PracticeTotals.answersRight);
+        }
+        SetBit(rightBits[questionDirection - 1], currentEntry, right);
+        --itemsLeft;
+        CountOne(PracticeTotals.questionsAsked);
+        ++passAsked;
+    }
+    WriteSinglePassReport();
+    return true;
+}
+
+}  // namespace
+
+void DrawSinglePassPanel() {
+    const int x = WhereX();
+    const int y = WhereY();
+    TextColor(7);
+    GotoStatusRow(1);
+    WriteText(PadStatusLabel(Message(7)) + IntToText(itemsInPass));
+    ClearToLineEnd();
+    GotoStatusRow(2);
+    WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));
+    ClearToLineEnd();
+    GotoStatusRow(3);
+    WriteText(PadStatusLabel(Message(4)) + IntToText(passAsked));
+    ClearToLineEnd();
+    GotoStatusRow(4);
+    WriteText(PadStatusLabel(Message(79)) + RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
+    ClearToLineEnd();
+    GotoXY(x, y);
+}
+
+void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
+    for (;;) {
+        listFileName = listLanguage < std::size(languagePrefixes) ? languagePrefixes[listLanguage] : "";
+        ChooseListFile(true, true);
+        if (!FileExists(listFileName)) break;
+        TextColor(3);
+        WriteText(Message(70) + " ");
+        if (ReadAnswerKey(keySets[1]) != Key(1, 2)) break;
+    }
+    DosFile file;
+    CreateOrStop(file, listFileName);
+    WriteOrStop(file, "KX09", 4);
+    WriteByteOrStop(file, listLanguage);
+    WriteCountedOrStop(file, CutText(listDescription, maxDescription));
+    currentBlock = firstBlock;
+    for (std::uint32_t i = 1; i <= entryCount; ++i) {
+        if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+        const auto entry = static_cast<std::uint16_t>(i);
+        if (!AnsweredWrongly(rightBits, entry)) continue;
+        WriteCountedOrStop(file, ForeignWord(entry));
+        WriteCountedOrStop(file, Translation(entry));
+    }
+    CloseOrStop(file);
+}
+
+void SinglePassTest() {
+    abortFlag = false;
+    if (!StartPractice()) return;
+    std::array<RightBits, 2> rightBits{};
+    for (;;) {
+        if (!RunSinglePass(rightBits)) return;
+        if (seriesRight != itemsInPass) {
+            SetTextColour(3);
+            WriteText(Message(68) + " ");
+            if (ReadAnswerKey(keySets[1]) == Key(1, 1)) SaveWrongPairs(rightBits);
+        }
+        SetTextColour(3);
+        WriteText(Message(113) + " ");
+        if (ReadAnswerKey(keySets[1]) != Key(1, 1)) break;
+    }
+    SavePracticeTotals();
+}

@@ -1,0 +1,15 @@
+// Main menu item C: every pair asked once, and the wrongly answered pairs saved as a new list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// One bit per entry (byte i / 8, mask of bit i mod 8), room for entries up to 16399.
+using RightBits = std::array<std::uint8_t, 2050>;
+
+void SinglePassTest();
+// The four status rows at column 44, drawn from the second question of a pass on.
+void DrawSinglePassPanel();
+// Writes the pairs of the list answered wrongly (clear bit in a map the pass asked) as a list
+// file named by the user, in list order, each pair once.
+void SaveWrongPairs(const std::array<RightBits, 2>& rightBits);
