@@ -1,0 +1,121 @@
+// Editing a list: every entry in turn (menu item 2), or the entries matching a search text (item 3).
+#include "maintenance/editlist.h"
+
+#include <string>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "platform/screen.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+// ReadAnswerKey returns the key upper-cased in the ASCII range only; the set is compared alike.
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The side of entry i that a search compares; currentBlock is on entry i's block.
+std::string SideOf(int i, bool foreignSide) {
+    return foreignSide ? ForeignWord(i) : Translation(i);
+}
+
+// Asks for a new foreign word and translation of entry i. False when the user confirmed the
+// stop question in either input (the list is then to be thrown away).
+bool RetypeEntry(int i) {
+    WritePrompt(33);
+    SetForeignWord(i, EditLine(true, abortFlag));
+    if (abortFlag) return false;
+    WritePrompt(36);
+    SetTranslation(i, EditLine(false, abortFlag));
+    return !abortFlag;
+}
+
+// Chooses the list file and loads it; false (after the report) when it does not exist.
+bool ChooseAndLoad() {
+    ChooseListFile(true, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        ReleaseList();
+        return false;
+    }
+    LoadList();
+    return true;
+}
+
+}  // namespace
+
+void WritePrompt(int message) {
+    SetTextColour(3);
+    WriteText(Message(message));
+    WriteText(" ");
+}
+
+bool AnsweredFirstKey(int keySet) {
+    const std::string& keys = keySets[keySet];
+    std::uint8_t answer = ReadAnswerKey(keys);
+    return !keys.empty() && answer == static_cast<std::uint8_t>(UpperAscii(keys[0]));
+}
+
+void EditList() {
+    ChooseListLanguage(true, false);
+    if (abortFlag) return;
+    if (!ChooseAndLoad()) return;
+    ClrScr();
+    for (int i = 1; i <= entryCount; ++i) {
+        SeekEntryBlock(i);
+        SetTextColour(5);
+        WriteText(IntToText(i));
+        SetTextColour(7);
+        WriteText(" " + ForeignWord(i) + ", " + Translation(i));
+        WriteLine();
+        WritePrompt(82);
+        if (AnsweredFirstKey(1) && !RetypeEntry(i)) {
+            ReleaseList();
+            return;
+        }
+    }
+    SaveList();
+    ReleaseList();
+}
+
+void SearchAndEdit() {
+    ChooseListLanguage(true, true);
+    if (abortFlag) {
+        ReleaseList();
+        return;
+    }
+    if (!ChooseAndLoad()) return;
+    do {
+        WritePrompt(111);
+        bool foreignSide = AnsweredFirstKey(0);
+        WritePrompt(91);
+        std::string searchText = EditLine(foreignSide, abortFlag);
+        if (abortFlag) {
+            ReleaseList();
+            return;
+        }
+        // Slots are compared as they stand at the moment, so a retyped entry is found by its
+        // new text in the next search.
+        currentBlock = firstBlock;
+        for (int i = 1; i <= entryCount; ++i) {
+            if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+            if (SideOf(i, foreignSide) != searchText) continue;
+            SetTextColour(7);
+            WriteText(ForeignWord(i) + ", " + Translation(i));
+            WriteLine();
+            if (!RetypeEntry(i)) {
+                ReleaseList();
+                return;
+            }
+        }
+        WritePrompt(57);
+    } while (AnsweredFirstKey(1));
+    SaveList();
+    ReleaseList();
+}

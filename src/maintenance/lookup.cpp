@@ -1,0 +1,51 @@
+// Looking up a word (menu item E): the pairs whose chosen side is exactly the typed text.
+#include "maintenance/lookup.h"
+
+#include <string>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "maintenance/editlist.h"
+#include "platform/screen.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+void LookUpWord() {
+    ChooseListLanguage(true, true);
+    if (abortFlag) return;
+    ChooseListFile(true, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        ReleaseList();
+        return;
+    }
+    LoadList();
+    do {
+        WritePrompt(111);
+        bool foreignSide = AnsweredFirstKey(0);
+        WritePrompt(92);
+        std::string word = EditLine(foreignSide, abortFlag);
+        if (abortFlag) break;
+        SetTextColour(7);
+        bool found = false;
+        currentBlock = firstBlock;
+        for (int i = 1; i <= entryCount; ++i) {
+            if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+            if ((foreignSide ? ForeignWord(i) : Translation(i)) != word) continue;
+            // The foreign word comes first whichever side was searched.
+            WriteText(ForeignWord(i) + ", " + Translation(i));
+            WriteLine();
+            found = true;
+        }
+        if (!found) {
+            SetTextColour(4);
+            WriteText(Message(40));
+            WriteLine();
+        }
+        WritePrompt(65);
+    } while (AnsweredFirstKey(1));
+    ReleaseList();
+}

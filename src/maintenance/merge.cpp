@@ -1,0 +1,101 @@
+// Merging lists (menu item 7): further lists appended to the first and saved as a new list.
+#include "maintenance/merge.h"
+
+#include <string>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "maintenance/editlist.h"
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+#include "platform/screen.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+// The screen rows of the merge: a header row naming which list is being chosen, and the
+// chooser below it. R is the first row below the keyboard help.
+void ShowHeaderWindow(int r) { Window(1, r, screenWidth, r + 2); }
+void ShowChooserWindow(int r) { Window(1, r + 1, screenWidth, 24); }
+
+void WriteMergeHeader(int r, int listNumber) {
+    ShowHeaderWindow(r);
+    WriteText(ExpandTemplate(Message(105), IntToText(listNumber), "", ""));
+    ShowChooserWindow(r);
+}
+
+// Appends the entries of the list file listFileName to the store. False when the file still
+// had entries that could not be taken (the size limit or memory), after the notice.
+bool AppendListFile() {
+    DosFile file;
+    OpenOrStop(file, listFileName, DosAccess::readWrite);
+    char signature[4];
+    ReadOrStop(file, signature, sizeof signature);
+    listLanguage = ReadByteOrStop(file);
+    listDescription = ReadCountedOrStop(file, maxDescription);
+    while (!DosEof(file) && entryCount < maxListEntries) {
+        if (!AppendEntry()) break;   // memory full: AppendEntry has told the user
+        SetForeignWord(entryCount, ReadCountedOrStop(file, maxPairText));
+        SetTranslation(entryCount, ReadCountedOrStop(file, maxPairText));
+    }
+    bool complete = DosEof(file);
+    if (!complete) {
+        SetTextColour(4);
+        WriteText(Message(61) + " " + Message(37));
+        WriteLine();
+        if (ReadKey() == 0) ReadKey();   // an extended key leaves no scan code behind
+    }
+    CloseOrStop(file);
+    return complete;
+}
+
+}  // namespace
+
+void MergeLists() {
+    ChooseListLanguage(true, true);
+    std::string prefix = listFileName;   // every choice starts again from the prefix
+    if (abortFlag) return;
+    SetTextColour(7);
+    ClrScr();
+    ++reservedTopLines;
+    const int r = reservedTopLines;
+    WriteMergeHeader(r, 1);
+    ChooseListFile(false, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        ReleaseList();
+        return;
+    }
+    LoadList();
+    int listNumber = 1;
+    bool more = true;
+    while (more) {
+        ++listNumber;
+        SetTextColour(7);
+        ClrScr();
+        listFileName = prefix;
+        WriteMergeHeader(r, listNumber);
+        ChooseListFile(false, false);
+        if (!FileExists(listFileName)) {
+            ReportFileNotFound();
+            --listNumber;
+        } else if (!AppendListFile()) {
+            break;
+        }
+        WritePrompt(67);
+        more = AnsweredFirstKey(1);
+    }
+    SetTextColour(7);
+    Window(1, r, screenWidth, 24);
+    ClrScr();
+    WriteText(Message(34) + " ");
+    WriteLine();
+    listFileName = prefix;
+    ChooseListFile(false, true);
+    SaveList();
+    ReleaseList();
+}
