@@ -118,14 +118,8 @@ void MarkFileRow(int row, bool on) {
     GotoXY(79, row);
 }
 
-void Browse() {
-    std::vector<std::string> names = DosFindFiles("*.*");
-    if (names.empty()) return;
-    FileEntry* first = ScanNames(names);
-    if (first == nullptr) {
-        listFileName = noListName;
-        return;
-    }
+// Lets the user pick one of the entries; returns the chosen one.
+const FileEntry& PickEntry(FileEntry* first) {
     const int pageRows = 24 - reservedTopLines;
     FileEntry* selected = first;
     int row = 1;
@@ -182,9 +176,28 @@ void Browse() {
             break;
         }
     }
-    ClrScr();
-    listFileName = CutText(selected->name, maxText);
-    listDescription = selected->description;
+    return *selected;
+}
+
+void Browse() {
+    std::vector<std::string> names = DosFindFiles("*.*");
+    if (names.empty()) return;
+    FileEntry* first = ScanNames(names);
+    if (first == nullptr) {
+        listFileName = noListName;
+        return;
+    }
+    try {
+        const FileEntry& chosen = PickEntry(first);
+        ClrScr();
+        listFileName = CutText(chosen.name, maxText);
+        listDescription = chosen.description;
+    } catch (...) {
+        // A program end while the user chooses (the scripted back end ends that way) gives the
+        // entries back too.
+        FreeFileEntries(first);
+        throw;
+    }
     FreeFileEntries(first);
 }
 

@@ -1,0 +1,146 @@
+// The largest list saved and loaded again, against a plain copy of the same bytes, and the
+// list browser's header scan of a big folder.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "platform/dosfiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own under the temp directory, made afresh, as the current directory.
+fs::path EnterFreshFolder(const std::string& name) {
+    fs::path folder = fs::temp_directory_path() / ("kwbench-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    return folder;
+}
+
+// The largest list the trainer builds: 16383 pairs of 80-character texts.
+void FillLargestList() {
+    AllocateFirstBlock();
+    entryCount = 0;
+    listLanguage = 2;
+    listDescription = std::string(65, 'd');
+    while (entryCount < maxListEntries) {
+        AppendEntry();
+        SetForeignWord(entryCount, std::string(80, static_cast<char>('a' + entryCount % 26)));
+        SetTranslation(entryCount, std::string(80, static_cast<char>(0xD1 + entryCount % 40)));
+    }
+}
+
+void BM_ListSaveAndLoad(benchmark::State& state) {
+    EnterFreshFolder("roundtrip");
+    FillLargestList();
+    listFileName = "LARGEST.KXL";
+    for (auto _ : state) {
+        SaveList();
+        ReleaseList();
+        LoadList();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size("LARGEST.KXL")) * 2);
+    ReleaseList();
+}
+BENCHMARK(BM_ListSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+// The same bytes read and written through the platform's file calls (the same safe replacement
+// with its sync as SaveList), without any list work.
+void BM_PlainCopyPlatform(benchmark::State& state) {
+    EnterFreshFolder("plaincopy");
+    FillLargestList();
+    listFileName = "LARGEST.KXL";
+    SaveList();
+    ReleaseList();
+    std::string bytes;
+    for (auto _ : state) {
+        DosFile in;
+        OpenOrStop(in, "LARGEST.KXL", DosAccess::readWrite);
+        std::uint32_t size = 0;
+        DosFileSize(in, size);
+        bytes.resize(size);
+        ReadOrStop(in, bytes.data(), bytes.size());
+        CloseOrStop(in);
+        DosFile out;
+        CreateOrStop(out, "LARGEST.KXL");
+        WriteOrStop(out, bytes.data(), bytes.size());
+        CloseOrStop(out);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()) * 2);
+}
+BENCHMARK(BM_PlainCopyPlatform)->Unit(benchmark::kMillisecond);
+
+// The same bytes through the standard streams: no sync, no replacement.
+void BM_PlainCopyStreams(benchmark::State& state) {
+    EnterFreshFolder("streamcopy");
+    FillLargestList();
+    listFileName = "LARGEST.KXL";
+    SaveList();
+    ReleaseList();
+    std::string bytes;
+    for (auto _ : state) {
+        {
+            std::ifstream in("LARGEST.KXL", std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::ofstream out("COPY.KXL", std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()) * 2);
+}
+BENCHMARK(BM_PlainCopyStreams)->Unit(benchmark::kMillisecond);
+
+// The browser's scan of a folder of 2000 files: 1000 lists of the chosen language, 500 of
+// another, 500 other files.
+void BM_ScanListFolder(benchmark::State& state) {
+    fs::path folder = EnterFreshFolder("scan");
+    for (int i = 0; i < 2000; ++i) {
+        std::string name = "F" + std::to_string(i) + (i % 4 == 3 ? ".TXT" : ".KXL");
+        std::ofstream file(folder / name, std::ios::binary);
+        std::string description = "List number " + std::to_string(i);
+        if (i % 4 == 3) {
+            file << "Some text that is not a list\r\n";
+        } else {
+            file << "KX09" << char(i % 4 == 2 ? 1 : 2) << char(description.size()) << description
+                 << "\x03" "dog" "\x04" "Hund";
+        }
+    }
+    listLanguage = 2;
+    std::int64_t offered = 0;
+    for (auto _ : state) {
+        FileEntry* entries = ScanListFiles();
+        offered = 0;
+        for (FileEntry* entry = entries; entry != nullptr; entry = entry->next) ++offered;
+        FreeFileEntries(entries);
+    }
+    state.counters["offered"] = static_cast<double>(offered);
+}
+BENCHMARK(BM_ScanListFolder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path start = fs::current_path();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::current_path(start);
+    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan"}) {
+        fs::remove_all(fs::temp_directory_path() / (std::string("kwbench-") + name));
+    }
+    return 0;
+}

@@ -1,0 +1,316 @@
+// List files: saving and loading the store, damaged files, the write-protected retry and a
+// save that fails halfway.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "platform/dosfiles.h"
+#include "platform/heap.h"
+#include "platform/runerror.h"
+#include "platform/scripted.h"
+#include "support/fixture.h"
+
+namespace {
+
+struct Pair {
+    std::string foreign;
+    std::string translation;
+};
+
+class ListFileTest : public ScriptedTest {
+protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        AllocateFirstBlock();
+        entryCount = 0;
+    }
+    void TearDown() override {
+        ReleaseList();
+        ScriptedTest::TearDown();
+    }
+
+    void FillStore(const std::vector<Pair>& pairs) {
+        ReleaseList();
+        entryCount = 0;
+        for (const Pair& pair : pairs) {
+            ASSERT_TRUE(AppendEntry());
+            SetForeignWord(entryCount, pair.foreign);
+            SetTranslation(entryCount, pair.translation);
+        }
+    }
+
+    std::vector<Pair> StorePairs() {
+        std::vector<Pair> pairs;
+        for (std::uint16_t i = 1; i <= entryCount; ++i) {
+            SeekEntryBlock(i);
+            pairs.push_back({ForeignWord(i), Translation(i)});
+        }
+        return pairs;
+    }
+
+    void Load(const std::string& name) {
+        ReleaseList();
+        listFileName = name;
+        LoadList();
+    }
+
+    // The names in the test directory, hidden ones included.
+    std::vector<std::string> DirectoryNames() {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(dir)) {
+            names.push_back(item.path().filename().string());
+        }
+        return names;
+    }
+};
+
+// A record as the format lays it out.
+std::string Record(std::string_view foreign, std::string_view translation) {
+    std::string bytes;
+    bytes += static_cast<char>(foreign.size());
+    bytes += foreign;
+    bytes += static_cast<char>(translation.size());
+    bytes += translation;
+    return bytes;
+}
+
+std::vector<Pair> NumberedPairs(int n, std::size_t width = 0) {
+    std::vector<Pair> pairs;
+    for (int i = 1; i <= n; ++i) {
+        std::string f = "w" + std::to_string(i), t = "v" + std::to_string(i);
+        if (width > 0) {
+            f.resize(width, static_cast<char>('a' + i % 26));
+            t.resize(width, static_cast<char>(0xD1 + i % 40));
+        }
+        pairs.push_back({f, t});
+    }
+    return pairs;
+}
+
+TEST_F(ListFileTest, SavedFileHasExactlyTheFormatsBytes) {
+    listLanguage = 3;
+    listDescription = "French verbs";
+    FillStore({{"\x82t\x82", "summer"}, {"", "x"}, {"\xD1\xFF\x89", ""}});
+    listFileName = "VERBS.KXL";
+    SaveList();
+    std::string expected = std::string("KX09\x03\x0C", 6) + "French verbs" +
+                           Record("\x82t\x82", "summer") + Record("", "x") +
+                           Record("\xD1\xFF\x89", "");
+    EXPECT_EQ(ReadFile("VERBS.KXL"), expected);
+}
+
+TEST_F(ListFileTest, EmptyListIsTheHeaderOnly) {
+    listLanguage = 0;
+    listDescription = "";
+    FillStore({});
+    listFileName = "EMPTY";
+    SaveList();
+    EXPECT_EQ(ReadFile("EMPTY"), std::string("KX09\0\0", 6));
+    entryCount = 99;
+    Load("EMPTY");
+    EXPECT_EQ(entryCount, 0);
+    EXPECT_EQ(currentBlock, firstBlock);
+}
+
+TEST_F(ListFileTest, SavedListLoadsBackEqual) {
+    struct Case { int pairs; std::size_t width; int lastBlock; };
+    const Case cases[] = {
+        {1, 0, 0}, {63, 0, 0}, {64, 0, 1}, {128, 80, 2}, {1000, 80, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pairs);
+        std::vector<Pair> pairs = NumberedPairs(c.pairs, c.width);
+        listLanguage = 4;
+        listDescription = std::string(65, '\xE5');
+        FillStore(pairs);
+        listFileName = "round.kxl";
+        SaveList();
+        listLanguage = 0;
+        listDescription.clear();
+        FillStore({{"stale", "stale"}});
+        Load("ROUND.KXL");   // names are case-insensitive
+        EXPECT_EQ(entryCount, c.pairs);
+        EXPECT_EQ(listLanguage, 4);
+        EXPECT_EQ(listDescription, std::string(65, '\xE5'));
+        ListBlock* last = firstBlock;
+        for (int k = 0; k < c.lastBlock; ++k) last = last->next;
+        EXPECT_EQ(currentBlock, last);
+        std::vector<Pair> loaded = StorePairs();
+        ASSERT_EQ(loaded.size(), pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            EXPECT_EQ(loaded[i].foreign, pairs[i].foreign) << i;
+            EXPECT_EQ(loaded[i].translation, pairs[i].translation) << i;
+        }
+    }
+}
+
+TEST_F(ListFileTest, SignatureIsNotCompared) {
+    WriteFile("OTHER", std::string("ABCD\x02\x01", 6) + "d" + Record("dog", "Hund"));
+    Load("OTHER");
+    EXPECT_EQ(listLanguage, 2);
+    EXPECT_EQ(listDescription, "d");
+    ASSERT_EQ(entryCount, 1);
+    EXPECT_EQ(ForeignWord(1), "dog");
+    EXPECT_EQ(Translation(1), "Hund");
+}
+
+TEST_F(ListFileTest, OversizedLengthsKeepWhatFitsAndTheRecordsAfter) {
+    std::string longDescription(70, 'D');
+    std::string longWord(90, 'F');
+    std::string longTranslation(255, 'T');
+    WriteFile("DAMAGED", std::string("KX09\x01", 5) + char(70) + longDescription +
+                             Record(longWord, "one") + Record("two", longTranslation) +
+                             Record("three", "3"));
+    Load("DAMAGED");
+    EXPECT_EQ(listDescription, std::string(65, 'D'));
+    ASSERT_EQ(entryCount, 3);
+    std::vector<Pair> pairs = StorePairs();
+    EXPECT_EQ(pairs[0].foreign, std::string(80, 'F'));
+    EXPECT_EQ(pairs[0].translation, "one");
+    EXPECT_EQ(pairs[1].foreign, "two");
+    EXPECT_EQ(pairs[1].translation, std::string(80, 'T'));
+    EXPECT_EQ(pairs[2].foreign, "three");
+    EXPECT_EQ(pairs[2].translation, "3");
+}
+
+TEST_F(ListFileTest, FileCutShortIsTheReadPastEndStop) {
+    const std::string header = std::string("KX09\x02\x03", 6) + "abc";
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"inside the signature", "KX0"},
+        {"before the description", "KX09\x02"},
+        {"inside the description", std::string("KX09\x02\x05", 6) + "ab"},
+        {"inside a foreign word", header + Record("cat", "Katze") + "\x05" "ca"},
+        {"before a translation", header + Record("cat", "Katze") + "\x03" "dog"},
+        {"inside a translation", header + "\x03" "dog" "\x04" "Hu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("SHORT", c.bytes);
+        try {
+            Load("SHORT");
+            ADD_FAILURE() << "loaded without a stop";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.exitCode, 100);
+            EXPECT_EQ(end.line.rfind("Runtime error 100 at ", 0), 0u) << end.line;
+        }
+    }
+}
+
+TEST_F(ListFileTest, MissingFileIsTheNotFoundStop) {
+    try {
+        Load("NOWHERE");
+        ADD_FAILURE() << "loaded a missing file";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 2);
+    }
+}
+
+TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
+    listLanguage = 1;
+    listDescription = "big";
+    FillStore(NumberedPairs(200));
+    listFileName = "BIG";
+    SaveList();
+    ReleaseList();
+    heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // one more block
+    QueueKeys("k");
+    Load("BIG");
+    EXPECT_EQ(entryCount, 127);
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(RowTrimmed(1), "M62 M37");
+    // Saving afterwards writes only the pairs that were read.
+    heapLimitBytes = -1;
+    listFileName = "KEPT";
+    SaveList();
+    FillStore({});
+    Load("KEPT");
+    EXPECT_EQ(entryCount, 127);
+    SeekEntryBlock(127);
+    EXPECT_EQ(ForeignWord(127), "w127");
+}
+
+TEST_F(ListFileTest, FileExistsOnlyForAFileThatOpensForWriting) {
+    WriteFile("PLAIN.KXL", "x");
+    WriteFile("LOCKED.KXL", "x");
+    ASSERT_EQ(chmod((dir / "LOCKED.KXL").c_str(), 0444), 0);
+    std::filesystem::create_directory(dir / "FOLDER");
+    struct Case { const char* name; bool exists; };
+    const Case cases[] = {
+        {"PLAIN.KXL", true},
+        {"plain.kxl", true},
+        {"LOCKED.KXL", false},   // read-only counts as missing, also for root
+        {"MISSING.KXL", false},
+        {"FOLDER", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileExists(c.name), c.exists);
+    }
+}
+
+TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
+    messageTable[20] = "Disk is write-protected.";
+    messageTable[37] = "Press a key.";
+    listDescription = "d";
+    FillStore({{"a", "b"}});
+    listFileName = "PROT.KXL";
+    faultCreateWriteProtected = 2;
+    QueueKeys("1" + Scan(0x3B));   // any key, also an extended one, retries
+    SaveList();
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
+    EXPECT_EQ(RowTrimmed(2), "Disk is write-protected. Press a key.");
+    EXPECT_EQ(RowTrimmed(3), "");
+    EXPECT_EQ(ReadFile("PROT.KXL"), std::string("KX09\0\x01", 6) + "d" + Record("a", "b"));
+}
+
+TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
+    listDescription = "old";
+    FillStore(NumberedPairs(10));
+    listFileName = "LIST.KXL";
+    SaveList();
+    const std::string old = ReadFile("LIST.KXL");
+    FillStore(NumberedPairs(3000, 80));
+    faultWriteBytesLeft = 100000;
+    try {
+        SaveList();
+        ADD_FAILURE() << "the failing write was not stopped";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 101);
+    }
+    faultWriteBytesLeft = -1;
+    EXPECT_EQ(ReadFile("LIST.KXL"), old);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"LIST.KXL"});
+}
+
+TEST_F(ListFileTest, SaveReplacesAFileWhoseNameDiffersInCase) {
+    WriteFile("words.kxl", "old content");
+    listDescription = "";
+    FillStore({{"x", "y"}});
+    listFileName = "WORDS.KXL";
+    SaveList();
+    std::vector<std::string> names = DirectoryNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(ReadFile(names[0]), std::string("KX09\0\0", 6) + Record("x", "y"));
+}
+
+TEST_F(ListFileTest, ReportFileNotFoundRingsShowsTheLineAndWaits) {
+    colourMode = true;
+    int bells = scriptedBells;
+    QueueKeys("q");
+    ReportFileNotFound();
+    EXPECT_EQ(scriptedBells, bells + 1);
+    EXPECT_EQ(RowTrimmed(1), "M12 M37");
+    EXPECT_EQ(CellAttr(1, 1) & 0x0F, 4);
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+}  // namespace
