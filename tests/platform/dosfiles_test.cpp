@@ -1,0 +1,332 @@
+// Tests of the DOS file services: names, the read-only attribute, search, drives, devices,
+// crash-safe replacement, injected faults and the text line rules.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/dosfiles.h"
+#include "platform/runerror.h"
+#include "support/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+struct EnvSetting {
+    std::string name;
+    std::optional<std::string> old;
+};
+
+class DosFilesTest : public ScriptedTest {
+protected:
+    void TearDown() override {
+        for (auto it = env.rbegin(); it != env.rend(); ++it) {
+            if (it->old)
+                setenv(it->name.c_str(), it->old->c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
+        }
+        ScriptedTest::TearDown();
+    }
+    void SetEnv(const std::string& name, const std::string* value) {
+        const char* old = std::getenv(name.c_str());
+        env.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    std::vector<std::string> DirEntries() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string ReadAll(std::string_view name) {
+        DosFile file;
+        EXPECT_EQ(DosOpen(file, name, DosAccess::readOnly), dosOk);
+        std::string text(4096, '\0');
+        std::size_t got = 0;
+        EXPECT_EQ(DosRead(file, text.data(), text.size(), got), dosOk);
+        DosClose(file);
+        return text.substr(0, got);
+    }
+    void Create(std::string_view name, std::string_view content) {
+        DosFile file;
+        ASSERT_EQ(DosCreate(file, name), dosOk);
+        ASSERT_EQ(DosWrite(file, content.data(), content.size()), dosOk);
+        ASSERT_EQ(DosClose(file), dosOk);
+    }
+
+    std::vector<EnvSetting> env;
+};
+
+TEST_F(DosFilesTest, OpenIgnoresCase) {
+    WriteFile("KXCONFIG.DAT", "settings");
+    DosFile file;
+    ASSERT_EQ(DosOpen(file, "kxconfig.dat", DosAccess::readWrite), dosOk);
+    char text[16] = {};
+    std::size_t got = 0;
+    EXPECT_EQ(DosRead(file, text, sizeof text, got), dosOk);
+    EXPECT_EQ(std::string(text, got), "settings");   // a short read is not an error
+    std::uint32_t size = 0;
+    EXPECT_EQ(DosFileSize(file, size), dosOk);
+    EXPECT_EQ(size, 8u);
+    EXPECT_TRUE(DosEof(file));
+    EXPECT_EQ(DosClose(file), dosOk);
+}
+
+TEST_F(DosFilesTest, CreateReplacesTheFileOfAnyCase) {
+    WriteFile("KXCONFIG.DAT", "old settings");
+    Create("kxconfig.dat", "new");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"KXCONFIG.DAT"});
+    EXPECT_EQ(ReadFile("KXCONFIG.DAT"), "new");
+}
+
+TEST_F(DosFilesTest, CreatedFileAppearsOnlyOnClose) {
+    WriteFile("LIST.KXL", "old");
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "list.kxl"), dosOk);
+    ASSERT_EQ(DosWrite(file, "new content", 11), dosOk);
+    EXPECT_EQ(ReadFile("LIST.KXL"), "old");
+    EXPECT_EQ(DosFindFiles("*.*"), std::vector<std::string>{"LIST.KXL"});   // the hidden copy is not offered
+    ASSERT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(ReadFile("LIST.KXL"), "new content");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"LIST.KXL"});
+}
+
+TEST_F(DosFilesTest, StaleHiddenFileIsReplaced) {
+    WriteFile(".NEW.KXL.kwtmp", "left over from a crash");
+    Create("NEW.KXL", "fresh");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"NEW.KXL"});
+    EXPECT_EQ(ReadFile("NEW.KXL"), "fresh");
+}
+
+TEST_F(DosFilesTest, ReadOnlyAttributeHoldsEvenForRoot) {
+    WriteFile("TOTGOED.DAT", "12345678");
+    ASSERT_EQ(chmod((dir / "TOTGOED.DAT").c_str(), 0444), 0);
+    DosFile file;
+    EXPECT_EQ(DosOpen(file, "TOTGOED.DAT", DosAccess::readWrite), dosAccessDenied);
+    EXPECT_EQ(file.handle, -1);
+    EXPECT_EQ(DosCreate(file, "totgoed.dat"), dosAccessDenied);
+    EXPECT_EQ(DosDelete("TOTGOED.DAT"), dosAccessDenied);
+    ASSERT_EQ(DosOpen(file, "TOTGOED.DAT", DosAccess::readOnly), dosOk);
+    EXPECT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), "12345678");
+}
+
+TEST_F(DosFilesTest, ErrorNumbersOfMissingThings) {
+    fs::create_directory(dir / "SUB");
+    WriteFile("SUB/Inner.dat", "x");
+    const std::string* none = nullptr;
+    SetEnv("KWENDRIX_DRIVE_Q", none);
+    struct Case {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"MISSING.DAT", dosFileNotFound},
+        {"NODIR\\X.DAT", dosPathNotFound},
+        {"Q:\\X.DAT", dosPathNotFound},
+        {"q:X.DAT", dosPathNotFound},
+        {"sub\\INNER.DAT", dosOk},
+        {"SUB/inner.DAT", dosOk},
+        {"SUB", dosAccessDenied},   // a directory is not a file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosFile file;
+        EXPECT_EQ(DosOpen(file, c.name, DosAccess::readWrite), c.error);
+        if (c.error == dosOk) DosClose(file);
+    }
+    DosFile file;
+    EXPECT_EQ(DosCreate(file, "NODIR\\X.DAT"), dosPathNotFound);
+    EXPECT_EQ(DosDelete("MISSING.DAT"), dosFileNotFound);
+    EXPECT_EQ(DosClose(file), dosFileNotOpen);
+}
+
+TEST_F(DosFilesTest, SearchSkipsFifosDirectoriesAndHiddenFiles) {
+    WriteFile("english.kxl", "driver");
+    WriteFile("README", "text");
+    WriteFile(".hidden.kxl", "x");
+    fs::create_directory(dir / "DIR.KXL");
+    ASSERT_EQ(mkfifo((dir / "PIPE.KXL").c_str(), 0644), 0);
+    EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"english.kxl"});
+    std::vector<std::string> all = DosFindFiles("*.*");
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<std::string>{"README", "english.kxl"}));
+    EXPECT_EQ(DosFindFiles("E?GLISH.*"), std::vector<std::string>{"english.kxl"});
+    EXPECT_TRUE(DosFindFiles("*.KXD").empty());
+    DosFile file;
+    EXPECT_EQ(DosOpen(file, "PIPE.KXL", DosAccess::readOnly), dosAccessDenied);   // and no hang
+}
+
+TEST_F(DosFilesTest, CodePageNamesAreUtf8OnDisk) {
+    Create("\x84RGER.KXL", "x");   // a umlaut
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"\xC3\xA4RGER.KXL"});
+    EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"\x84RGER.KXL"});
+    EXPECT_EQ(ReadAll("\x8Erger.kxl"), "x");   // capital A umlaut finds the small one
+    // A disk name with a character that has no byte is not offered.
+    WriteFile("\xE2\x82\xAC.KXL", "euro");
+    EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"\x84RGER.KXL"});
+}
+
+TEST_F(DosFilesTest, DrivesMapToDirectories) {
+    fs::create_directory(dir / "floppy");
+    std::string floppy = (dir / "floppy").string();
+    SetEnv("KWENDRIX_DRIVE_A", &floppy);
+    Create("A:\\TEST.DAT", "on the diskette");
+    EXPECT_EQ(ReadFile("floppy/TEST.DAT"), "on the diskette");
+    EXPECT_EQ(ReadAll("a:test.dat"), "on the diskette");
+    EXPECT_EQ(DosFindFiles("A:\\*.*"), std::vector<std::string>{"TEST.DAT"});
+    EXPECT_EQ(DosFindFiles("a:*.DAT"), std::vector<std::string>{"TEST.DAT"});
+
+    // C: is the home directory unless mapped.
+    std::string home = dir.string();
+    const std::string* none = nullptr;
+    SetEnv("KWENDRIX_DRIVE_C", none);
+    SetEnv("HOME", &home);
+    EXPECT_EQ(DosMakeDir("C:\\KWENDRIX"), dosOk);
+    EXPECT_EQ(DosMakeDir("c:\\kwendrix"), dosOk);   // already there
+    Create("C:\\KWENDRIX\\KXCONFIG.DAT", "c");
+    EXPECT_EQ(ReadFile("KWENDRIX/KXCONFIG.DAT"), "c");
+    EXPECT_TRUE(DosFindFiles("Z:\\*.*").empty());
+}
+
+TEST_F(DosFilesTest, CreateFaultIsWriteProtected) {
+    faultCreateWriteProtected = 1;
+    DosFile file;
+    EXPECT_EQ(DosCreate(file, "LIST.KXL"), dosWriteProtected);
+    EXPECT_TRUE(DirEntries().empty());
+    Create("LIST.KXL", "second try");
+    EXPECT_EQ(ReadFile("LIST.KXL"), "second try");
+}
+
+TEST_F(DosFilesTest, WriteFaultLeavesTheOldFileWhole) {
+    WriteFile("LIST.KXL", "old list");
+    faultWriteBytesLeft = 4;
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "LIST.KXL"), dosOk);
+    EXPECT_EQ(DosWrite(file, "ab", 2), dosOk);
+    EXPECT_EQ(DosWrite(file, "cdef", 4), dosWriteFault);
+    EXPECT_EQ(faultWriteBytesLeft, 0);
+    DosDiscard(file);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"LIST.KXL"});
+    EXPECT_EQ(ReadFile("LIST.KXL"), "old list");
+}
+
+TEST_F(DosFilesTest, WriteOrStopStopsWith101) {
+    faultWriteBytesLeft = 0;
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "NEW.KXL"), dosOk);
+    try {
+        WriteByteOrStop(file, 1);
+        FAIL();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 101);
+    }
+    EXPECT_TRUE(DirEntries().empty());
+}
+
+TEST_F(DosFilesTest, PrinterDeviceAppends) {
+    WriteFile("printer.out", "earlier ");
+    std::string path = (dir / "printer.out").string();
+    SetEnv("KWENDRIX_LPT2", &path);
+    DosFile file;
+    ASSERT_EQ(DosOpenDevice(file, "lpt2"), dosOk);
+    EXPECT_TRUE(file.device);
+    EXPECT_EQ(DosWrite(file, "page", 4), dosOk);
+    EXPECT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(ReadFile("printer.out"), "earlier page");
+
+    faultOpenDeviceFailures = 1;
+    EXPECT_EQ(DosOpenDevice(file, "LPT2"), dosAccessDenied);
+    ASSERT_EQ(DosOpenDevice(file, "LPT2"), dosOk);
+    DosClose(file);
+    EXPECT_EQ(DosOpenDevice(file, "LPT9"), dosFileNotFound);
+
+    // A FIFO nobody reads is a printer that is not ready, not a hang.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    std::string pipe = (dir / "pipe").string();
+    SetEnv("KWENDRIX_COM1", &pipe);
+    EXPECT_EQ(DosOpenDevice(file, "COM1"), dosAccessDenied);
+}
+
+TEST_F(DosFilesTest, CountedTextsAndShortReads) {
+    WriteFile("DATA.DAT", std::string("\x05hello\x02" "ab\x07", 10));
+    DosFile file;
+    OpenOrStop(file, "DATA.DAT", DosAccess::readWrite);
+    EXPECT_EQ(ReadCountedOrStop(file, 3), "hel");   // every byte read, the first three kept
+    EXPECT_EQ(ReadCountedOrStop(file, 80), "ab");
+    EXPECT_EQ(ReadByteOrStop(file), 7);
+    try {
+        ReadByteOrStop(file);
+        FAIL();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, dosReadPastEnd);
+    }
+
+    CreateOrStop(file, "OUT.DAT");
+    WriteCountedOrStop(file, "word");
+    WriteCountedOrStop(file, std::string(300, 'x'));
+    CloseOrStop(file);
+    EXPECT_EQ(ReadFile("OUT.DAT"), "\x04word\xFF" + std::string(255, 'x'));
+    DeleteOrStop("out.dat");
+    EXPECT_FALSE(FileThere("OUT.DAT"));
+}
+
+struct TextCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;   // then the text is used up and further lines are empty
+};
+
+const TextCase textCases[] = {
+    {"CR ends a line", "one\rtwo\r", {"one", "two"}},
+    {"CR LF ends a line", "one\r\ntwo\r\n", {"one", "two"}},
+    {"a lone LF is an ordinary character", "one\ntwo\r\n", {"one\ntwo"}},
+    {"only one LF after a CR is skipped", "a\r\n\nb\r", {"a", "\nb"}},
+    {"an empty line", "a\r\r\nb", {"a", "", "b"}},
+    {"Ctrl-Z ends the text", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+    {"Ctrl-Z at a line start", "one\r\n\x1A", {"one"}},
+    {"last line without an end", "one\r\ntwo", {"one", "two"}},
+    {"a long line is cut at 255", std::string(300, 'x') + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
+    {"an empty file", "", {}},
+};
+
+TEST_F(DosFilesTest, TextLineRules) {
+    for (const TextCase& c : textCases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("READ.ME", c.bytes);
+        DosFile file;
+        ASSERT_EQ(DosOpen(file, "read.me", DosAccess::readOnly), dosOk);
+        for (const std::string& line : c.lines) {
+            EXPECT_FALSE(DosTextEnd(file));
+            EXPECT_EQ(ReadTextLine(file), line);
+        }
+        EXPECT_TRUE(DosTextEnd(file));
+        EXPECT_EQ(ReadTextLine(file), "");
+        EXPECT_EQ(ReadTextLine(file), "");
+        EXPECT_TRUE(DosTextEnd(file));
+        DosClose(file);
+    }
+}
+
+TEST_F(DosFilesTest, BytesAfterATextLineAreReadInOrder) {
+    WriteFile("MIXED.DAT", "head\r\nBODY");
+    DosFile file;
+    ASSERT_EQ(DosOpen(file, "MIXED.DAT", DosAccess::readOnly), dosOk);
+    EXPECT_EQ(ReadTextLine(file), "head");
+    char body[4];
+    ReadOrStop(file, body, 4);
+    EXPECT_EQ(std::string(body, 4), "BODY");
+    EXPECT_TRUE(DosEof(file));
+    DosClose(file);
+}
+
+}  // namespace
