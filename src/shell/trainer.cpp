@@ -24,6 +24,7 @@
 #include "shell/config.h"
 #include "shell/messages.h"
 #include "shell/setup.h"
+#include "shell/update.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void RunMenuAction(std::uint8_t choice) {
         PrintList();
         break;
     case 10:   // update from disk
+        UpdateFromDisk();
         break;
     case 11:   // drill until every pair is right
         DrillUntilRight();

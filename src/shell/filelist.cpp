@@ -1,0 +1,90 @@
+// The package's file list INSTFI.DAT and the copying of its files with a progress bar.
+#include "shell/filelist.h"
+
+#include <string>
+
+#include "platform/heap.h"
+#include "platform/runerror.h"
+#include "platform/screen.h"
+#include "screen/text.h"
+
+std::string ReadFileListRecord(DosFile& list, Where where) {
+    char record[fileListRecordSize];
+    ReadOrStop(list, record, sizeof record, where);
+    std::size_t length = static_cast<std::uint8_t>(record[0]);
+    if (length > fileListRecordSize - 1) length = fileListRecordSize - 1;
+    return std::string(record + 1, length);
+}
+
+bool IsPlainDosName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(":\\/") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool FileListNamesArePlain(std::string_view listName) {
+    DosFile list;
+    if (DosOpen(list, listName, DosAccess::readWrite) != dosOk) return false;
+    bool plain = true;
+    char record[fileListRecordSize];
+    std::size_t got = 0;
+    while (plain && DosRead(list, record, sizeof record, got) == dosOk && got == sizeof record) {
+        std::size_t length = static_cast<std::uint8_t>(record[0]);
+        if (length > fileListRecordSize - 1) length = fileListRecordSize - 1;
+        plain = IsPlainDosName(std::string_view(record + 1, length));
+    }
+    DosClose(list);
+    return plain;
+}
+
+int ProgressBarLength(std::uint32_t copied, std::uint32_t size) {
+    if (size == 0) return progressBarWidth;
+    std::uint64_t twice = 2ull * progressBarWidth * copied;
+    return static_cast<int>((twice + size) / (2ull * size));
+}
+
+void DrawProgressFrame() {
+    auto put = [](int x, int y, std::uint8_t ch) {
+        GotoXY(x, y);
+        WriteChar(ch);
+    };
+    put(1, 12, 218);
+    for (int x = 2; x < screenWidth; ++x) put(x, 12, 196);
+    put(screenWidth, 12, 191);
+    put(1, 13, 179);
+    put(screenWidth, 13, 179);
+    put(1, 14, 192);
+    for (int x = 2; x < screenWidth; ++x) put(x, 14, 196);
+    put(screenWidth, 14, 217);
+}
+
+CopyResult CopyWithProgressBar(std::string_view source, std::string_view target, bool colouredBar) {
+    DosFile from;
+    // Only read: a file on a write-protected update medium must still be copied.
+    if (int error = DosOpen(from, source, DosAccess::readOnly); error != dosOk) return {error, true};
+    DosFile to;
+    if (int error = DosCreate(to, target); error != dosOk) {
+        DosClose(from);
+        return {error, false};
+    }
+    std::uint32_t size = 0;
+    if (int error = DosFileSize(from, size); error != dosOk) RunError(error);
+    auto* buffer = static_cast<char*>(HeapGet(copyBufferSize));
+    std::uint32_t copied = 0;
+    do {
+        std::size_t got = 0;
+        if (int error = DosRead(from, buffer, copyBufferSize, got); error != dosOk) RunError(error);
+        WriteOrStop(to, buffer, got);
+        copied += static_cast<std::uint32_t>(got);
+        GotoXY(2, progressBarRow);
+        if (colouredBar) SetTextColour(14);
+        for (int cell = ProgressBarLength(copied, size); cell > 0; --cell) WriteChar(219);
+        if (colouredBar) TextColor(7);
+        UpdateScreen();
+    } while (!DosEof(from));
+    HeapFree(buffer, copyBufferSize);
+    GotoXY(2, progressBarRow);
+    for (int cell = 0; cell < progressBarWidth; ++cell) WriteChar(' ');
+    CloseOrStop(from);
+    CloseOrStop(to);
+    return {};
+}

@@ -1,0 +1,81 @@
+// The installer: copies the files of INSTFI.DAT into the KWENDRIX directory of a chosen drive.
+#include "tools/install/installer.h"
+
+#include <string>
+
+#include "platform/dosfiles.h"
+#include "platform/runerror.h"
+#include "platform/screen.h"
+#include "shell/filelist.h"
+
+void CentredLine(std::string_view text) {
+    int blanks = 40 - static_cast<int>((text.size() + 1) / 2);
+    for (int i = 0; i < blanks; ++i) WriteChar(' ');
+    WriteLine(text);
+}
+
+void FatalError(std::string_view dutch, std::string_view english) {
+    ClrScr();
+    WriteLine(dutch);
+    WriteLine(english);
+    EndProgram(0);
+}
+
+void CopyFile(std::string_view source, std::string_view target) {
+    CopyResult result = CopyWithProgressBar(source, target, false);
+    if (result.error == dosOk) return;
+    if (result.sourceFailed) FatalError("Kan het bestand niet vinden", "Can't find file");
+    FatalError("Kan doelbestand niet schrijven", "Can't write destination file");
+}
+
+static void WriteBanner() {
+    CentredLine("Kwendrix Installatie versie 2.0");
+    CentredLine("Geschreven door het Kwendrix-team, uitgegeven als vrije software");
+    CentredLine("Gedeelte van het Kwendrix pakket");
+    WriteLine();
+    CentredLine("Kwendrix Installation version 2.0");
+    CentredLine("Written by the Kwendrix team, published as free software");
+    CentredLine("Part of the Kwendrix package");
+}
+
+void RunInstaller() {
+    ClrScr();
+    WriteBanner();
+    DrawProgressFrame();
+
+    GotoXY(1, 15);
+    WriteLine("Geef de drive waar Kwendrix geinstalleerd moet worden: ");
+    WriteText("Enter drive to install Kwendrix to: ");
+    int key = ReadKey();
+    if (key == 0) ReadKey();   // an extended key: its scan code is no drive either
+    char drive = static_cast<char>(key);
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    WriteChar(static_cast<std::uint8_t>(drive));
+    WriteLine();
+
+    std::string directory = std::string(1, drive) + ":\\kwendrix";
+    DosMakeDir(directory);   // an existing directory or a missing drive is noticed later
+
+    DosFile list;
+    if (DosOpen(list, "instfi.dat", DosAccess::readWrite) != dosOk)
+        FatalError("Kan instfi.dat niet openen", "Cannot open instfi.dat");
+    // The names become paths in the target directory: a list naming anything but a plain
+    // file there is refused before a single file is copied.
+    if (!FileListNamesArePlain("instfi.dat"))
+        FatalError("Ongeldige bestandsnaam in instfi.dat", "Invalid file name in instfi.dat");
+    do {
+        std::string name = ReadFileListRecord(list);
+        GotoXY(1, 11);
+        CentredLine("      " + name + "      ");
+        CopyFile(name, directory + "\\" + name);
+    } while (!DosEof(list));
+    CloseOrStop(list);
+
+    ClrScr();
+    WriteLine("Kwendrix geinstalleerd. Om Kwendrix te starten, type: ");
+    WriteLine("Kwendrix installed. To start Kwendrix, type: ");
+    WriteLine(std::string(1, drive) + ":");
+    WriteLine("CD\\KWENDRIX");
+    WriteLine("KWENDRIX");
+    EndProgram(0);
+}

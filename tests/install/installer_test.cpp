@@ -1,0 +1,187 @@
+// The installer run through the scripted screen: copies, replacement, refusals and failures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/runerror.h"
+#include "platform/scripted.h"
+#include "shell/filelist.h"
+#include "support/fixture.h"
+#include "tools/install/installer.h"
+
+namespace {
+
+std::string Record(std::string_view name) {
+    std::string record(1, static_cast<char>(name.size()));
+    record.append(name);
+    record.resize(fileListRecordSize, '\0');
+    return record;
+}
+
+class InstallerTest : public ScriptedTest {
+protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        drive = dir / "drive-d";
+        std::filesystem::create_directories(drive);
+        setenv("KWENDRIX_DRIVE_D", drive.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("KWENDRIX_DRIVE_D");
+        ScriptedTest::TearDown();
+    }
+    // Runs the installer with the keys given; returns its exit code.
+    int Install(std::string_view keys) {
+        QueueKeys(keys);
+        try {
+            RunInstaller();
+        } catch (const ProgramEnd& end) {
+            endLine = end.line;
+            return end.exitCode;
+        }
+        ADD_FAILURE() << "the installer did not end the program";
+        return -1;
+    }
+    std::string Installed(const std::string& name) {
+        std::ifstream in(drive / "kwendrix" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::path drive;
+    std::string endLine;
+};
+
+TEST_F(InstallerTest, CopiesEveryListedFileAndTellsHowToStart) {
+    WriteFile("ENGLISH.KXL", "driver bytes");
+    WriteFile("BIG.DAT", std::string(3 * 65535 + 1, 'x'));
+    WriteFile("EMPTY.DAT", "");
+    WriteFile("instfi.dat", Record("ENGLISH.KXL") + Record("BIG.DAT") + Record("EMPTY.DAT"));
+
+    EXPECT_EQ(Install("d"), 0);
+
+    EXPECT_EQ(Installed("ENGLISH.KXL"), "driver bytes");
+    EXPECT_EQ(Installed("BIG.DAT"), std::string(3 * 65535 + 1, 'x'));
+    EXPECT_TRUE(std::filesystem::exists(drive / "kwendrix" / "EMPTY.DAT"));
+    EXPECT_EQ(RowTrimmed(1), "Kwendrix geinstalleerd. Om Kwendrix te starten, type:");
+    EXPECT_EQ(RowTrimmed(2), "Kwendrix installed. To start Kwendrix, type:");
+    EXPECT_EQ(RowTrimmed(3), "D:");
+    EXPECT_EQ(RowTrimmed(4), "CD\\KWENDRIX");
+    EXPECT_EQ(RowTrimmed(5), "KWENDRIX");
+}
+
+TEST_F(InstallerTest, SecondRunAcceptsTheDirectoryAndReplacesTheCopies) {
+    WriteFile("READ.ME", "first");
+    WriteFile("instfi.dat", Record("READ.ME"));
+    ASSERT_EQ(Install("D"), 0);
+    ASSERT_EQ(Installed("READ.ME"), "first");
+
+    StartScriptedScreen();
+    WriteFile("READ.ME", "second, longer");
+    EXPECT_EQ(Install("D"), 0);
+    EXPECT_EQ(Installed("READ.ME"), "second, longer");
+    EXPECT_EQ(RowTrimmed(3), "D:");
+}
+
+struct FailureCase {
+    const char* what;
+    bool hasList;
+    std::string list;   // the records of instfi.dat
+    const char* dutch;
+    const char* english;
+};
+
+TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
+    const FailureCase cases[] = {
+        {"no list", false, "", "Kan instfi.dat niet openen", "Cannot open instfi.dat"},
+        {"missing source", true, Record("HERE.DAT") + Record("GONE.DAT"), "Kan het bestand niet vinden",
+         "Can't find file"},
+        {"parent directory", true, Record("HERE.DAT") + Record("..\\EVIL.DAT"),
+         "Ongeldige bestandsnaam in instfi.dat", "Invalid file name in instfi.dat"},
+        {"drive in a name", true, Record("C:EVIL.DAT"), "Ongeldige bestandsnaam in instfi.dat",
+         "Invalid file name in instfi.dat"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        std::filesystem::remove(dir / "instfi.dat");
+        WriteFile("HERE.DAT", "here");
+        WriteFile("EVIL.DAT", "evil");
+        if (c.hasList) WriteFile("instfi.dat", c.list);
+        EXPECT_EQ(Install("d"), 0);
+        EXPECT_EQ(RowTrimmed(1), c.dutch);
+        EXPECT_EQ(RowTrimmed(2), c.english);
+        EXPECT_FALSE(std::filesystem::exists(drive / "EVIL.DAT"));
+    }
+}
+
+TEST_F(InstallerTest, FilesBeforeAMissingSourceStayCopied) {
+    WriteFile("HERE.DAT", "here");
+    WriteFile("instfi.dat", Record("HERE.DAT") + Record("GONE.DAT"));
+    EXPECT_EQ(Install("d"), 0);
+    EXPECT_EQ(RowTrimmed(2), "Can't find file");
+    EXPECT_EQ(Installed("HERE.DAT"), "here");
+}
+
+TEST_F(InstallerTest, UnwritableTargetIsReported) {
+    WriteFile("HERE.DAT", "here");
+    WriteFile("instfi.dat", Record("HERE.DAT"));
+    unsetenv("KWENDRIX_DRIVE_D");   // no disk in the drive
+    EXPECT_EQ(Install("d"), 0);
+    EXPECT_EQ(RowTrimmed(1), "Kan doelbestand niet schrijven");
+    EXPECT_EQ(RowTrimmed(2), "Can't write destination file");
+}
+
+TEST_F(InstallerTest, IncompleteRecordIsARunTimeErrorAfterTheEarlierCopies) {
+    WriteFile("HERE.DAT", "here");
+    WriteFile("instfi.dat", Record("HERE.DAT") + "\x08TAIL");
+    EXPECT_EQ(Install("d"), 100);
+    EXPECT_EQ(endLine.rfind("Runtime error 100 at ", 0), 0u) << endLine;
+    EXPECT_EQ(Installed("HERE.DAT"), "here");
+
+    StartScriptedScreen();
+    WriteFile("instfi.dat", "");
+    EXPECT_EQ(Install("d"), 100);
+}
+
+TEST_F(InstallerTest, ShortNameAfterALongOneLeavesNoTrace) {
+    GotoXY(1, 11);
+    CentredLine("      ABCDEFGH.XYZ      ");
+    GotoXY(1, 11);
+    CentredLine("      A      ");
+    EXPECT_EQ(RowTrimmed(11), std::string(33, ' ') + "      A");
+}
+
+struct BarCase {
+    std::uint32_t copied, size;
+    int cells;
+};
+
+TEST(ProgressBar, LengthIsRoundedHalvesUp) {
+    const BarCase cases[] = {
+        // copied  size     cells
+        {0, 100, 0},
+        {1, 156, 1},            // 0.5 rounds up
+        {1, 157, 0},            // just under a half
+        {65535, 65535, 78},
+        {65535, 4 * 65535, 20}, // 19.5 rounds up
+        {2 * 65535, 4 * 65535, 39},
+        {4 * 65535, 4 * 65535, 78},
+        {0, 0, 78},             // an empty file is complete at once
+        {4000000000u, 4000000000u, 78},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.copied) + " of " + std::to_string(c.size));
+        EXPECT_EQ(ProgressBarLength(c.copied, c.size), c.cells);
+    }
+}
+
+TEST(PlainNames, OnlyAFileOfTheTargetDirectory) {
+    EXPECT_TRUE(IsPlainDosName("ENGLISH.KXL"));
+    EXPECT_TRUE(IsPlainDosName("READ.ME"));
+    for (const char* name : {"", ".", "..", "..\\X", "../X", "A\\B", "A/B", "C:X", "X:"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsPlainDosName(name));
+    }
+}
+
+}  // namespace
