@@ -29,7 +29,7 @@ enum class ColourKind {
     none,       // no colours: light backgrounds as reverse video, bright as bold
     eight,      // 8 colours: bright foregrounds as bold
     sixteen,    // the terminal's own 16 colours, in ANSI order
-    exact,      // palette entries set to the exact PC colours
+    exact,      // the same, with the terminal's palette set to the exact PC colours
 };
 
 // The PC text palette, RGB.
@@ -47,7 +47,6 @@ const char enlargeRequest[] = "Please make the terminal at least 80 x 25 (now %d
 bool cursesActive = false;            // between StartTerminalScreen and restore
 bool restoreRegistered = false;       // the atexit handler is in place
 ColourKind colourKind = ColourKind::none;
-int paletteBase = 0;                  // exact colours: the terminal colour of PC colour 0
 int pairCache[128] = {};              // colour pair of an attribute without blink, -1 not yet made
 ExtraKeyCodes extraKeys{};            // Ctrl+Left and friends as this terminal reports them
 bool bytesAreMeta = false;            // the locale is plain ASCII: bytes above 127 come with Alt
@@ -97,20 +96,24 @@ void InstallSignalHandling() {
     sigaction(SIGHUP, &end, nullptr);
 }
 
+// A colour channel 0..255 in curses' 0..1000, rounded up: terminals scale it back down by
+// truncating, and 0xAA must arrive as 0xAA.
+int Permille(unsigned channel) { return static_cast<int>((channel * 1000 + 254) / 255); }
+
 void SetUpColours() {
     for (int& pair : pairCache) pair = -1;
     colourKind = ColourKind::none;
     if (!has_colors() || start_color() == ERR) return;
     if (COLORS >= 16 && can_change_color()) {
-        // Beyond the 16 ANSI colours where there is room, so the shell's colours stay as they were.
-        paletteBase = COLORS >= 32 ? 16 : 0;
+        // The ANSI entries get the PC's shades, so a terminal that ignores the change still
+        // shows the right colours nearly; the terminal's own are put back when the program ends.
         bool ok = true;
-        for (int i = 0; i < 16; ++i) {
-            unsigned rgb = pcPalette[i];
-            int r = static_cast<int>((rgb >> 16) & 0xFF) * 1000 / 255;
-            int g = static_cast<int>((rgb >> 8) & 0xFF) * 1000 / 255;
-            int b = static_cast<int>(rgb & 0xFF) * 1000 / 255;
-            if (init_extended_color(paletteBase + i, r, g, b) == ERR) ok = false;
+        for (int pc = 0; pc < 16; ++pc) {
+            unsigned rgb = pcPalette[pc];
+            int r = Permille((rgb >> 16) & 0xFF);
+            int g = Permille((rgb >> 8) & 0xFF);
+            int b = Permille(rgb & 0xFF);
+            if (init_extended_color(AnsiColourOfPc(pc), r, g, b) == ERR) ok = false;
         }
         if (ok) {
             colourKind = ColourKind::exact;
@@ -136,7 +139,7 @@ void CellLook(std::uint8_t pcAttr, attr_t& attrs, int& pair) {
     if (pairCache[key] < 0) {
         int termFg = 0, termBg = 0;
         switch (colourKind) {
-        case ColourKind::exact: termFg = paletteBase + fg; termBg = paletteBase + bg; break;
+        case ColourKind::exact:
         case ColourKind::sixteen: termFg = AnsiColourOfPc(fg); termBg = AnsiColourOfPc(bg); break;
         default: termFg = AnsiColourOfPc(fg & 7); termBg = AnsiColourOfPc(bg); break;
         }
@@ -330,6 +333,7 @@ void StartTerminalScreen() {
     FindExtraKeys();
     exitSequenceLength = 0;
     AppendCapability("sgr0");
+    if (colourKind == ColourKind::exact) AppendCapability("oc");
     AppendCapability("cnorm");
     AppendCapability("rmcup");
     pendingKeys.clear();

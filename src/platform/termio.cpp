@@ -44,8 +44,9 @@ int DosKeyFromCharacter(std::uint32_t ch, bool bytesAreMeta) {
         std::uint8_t scan = AltScanCode(static_cast<char>(ch & 0x7F));
         return scan ? Scan(scan) : keyIgnored;
     }
+    // Typed on the user's own layout: already the character meant, whatever byte it became.
     int byte = TrainerByteFromUnicode(static_cast<char32_t>(ch));
-    return byte > 0 ? byte : keyIgnored;
+    return byte > 0 ? (byte | keyFinishedFlag) : keyIgnored;
 }
 
 // A CSI or SS3 sequence's key: the final character, the first parameter and the xterm

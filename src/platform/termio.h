@@ -27,6 +27,7 @@ struct ExtraKeyCodes {
 };
 
 // One result of get_wch: functionKey when it reported a key code rather than a character.
+// A character above 127 (typed as UTF-8) carries keyFinishedFlag.
 // bytesAreMeta: the locale has no characters above 127, so such a byte is a key pressed with Alt.
 int DosKeyFromCurses(bool functionKey, std::uint32_t key, const ExtraKeyCodes& extra,
                      bool bytesAreMeta);

@@ -19,6 +19,8 @@ constexpr std::uint32_t cursesEnter = 0527, cursesEnd = 0550, cursesMouse = 0631
 constexpr int assignedCtrlLeft = 0x300, assignedCtrlRight = 0x301;   // as a terminal might assign them
 
 int Ext(std::uint8_t scan) { return keyScanFlag | scan; }
+// A character typed as UTF-8: already finished, not to be mapped again.
+int Done(int byte) { return keyFinishedFlag | byte; }
 
 ExtraKeyCodes Extras() {
     ExtraKeyCodes extra;
@@ -51,13 +53,13 @@ const CursesCase cursesCases[] = {
     {"Ctrl+H",           false, 8,                   false, keyBackspace},
     {"Esc",              false, 27,                  false, keyEscapeStart},
     {"Ctrl+Space",       false, 0,                   false, keyIgnored},
-    {"a umlaut",         false, U'ä',                false, 0x84},
-    {"zhe",              false, U'ж',                false, 0xE9},
-    {"Russian a",        false, U'а',                false, 'a'},
+    {"a umlaut",         false, U'ä',                false, Done(0x84)},
+    {"zhe",              false, U'ж',                false, Done(0xE9)},
+    {"Russian a",        false, U'а',                false, Done('a')},
     {"euro sign",        false, U'€',                false, keyIgnored},
     {"Alt+j meta bit",   false, 0x80 | 'j',          true,  Ext(0x24)},
     {"meta digit",       false, 0x80 | '1',          true,  keyIgnored},
-    {"e circumflex",     false, 0x80 | 'j',          false, 0x88},   // U+00EA in a UTF-8 locale
+    {"e circumflex",     false, 0x80 | 'j',          false, Done(0x88)},   // U+00EA in a UTF-8 locale
     {"Up",               true,  cursesUp,            false, Ext(scanUp)},
     {"Down",             true,  cursesDown,          false, Ext(scanDown)},
     {"Left",             true,  cursesLeft,          false, Ext(scanLeft)},
@@ -127,7 +129,7 @@ const EscapeCase escapeCases[] = {
     {U"OM",           {keyEnter}},
     {U"1",            {keyEscape, '1'}},          // Esc and a digit typed at once
     {U"\r",           {keyEscape, keyEnter}},
-    {U"ä",            {keyEscape, 0x84}},
+    {U"ä",            {keyEscape, Done(0x84)}},
     {U"€",            {keyEscape}},
     {U"[99~",         {}},                        // unknown: nothing typed into a field
     {U"[1;5",         {}},                        // cut off
