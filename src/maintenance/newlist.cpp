@@ -1,0 +1,122 @@
+// A new list and appending to a list, both through one entry loop that takes typed pairs.
+#include "maintenance/newlist.h"
+
+#include <string>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/choosefile.h"
+#include "lists/listfile.h"
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/heap.h"
+#include "platform/screen.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+// Appending shows the memory message in its colours even on a monochrome screen; the test is
+// the one AppendEntry makes before it obtains a block.
+bool AppendEntryColoured() {
+    if ((entryCount + 1) % pairsPerBlock == 0 && !HeapCanHold(sizeof(ListBlock))) {
+        TextColor(4);
+        WriteLine(Message(62) + " " + Message(37));
+        TextColor(7);
+        if (ReadKey() == 0) ReadKey();   // an extended key is one key
+        return false;
+    }
+    return AppendEntry();
+}
+
+// Takes pairs after the last one in the store until an empty text, a full memory or a full
+// list. False when the user stopped the action; the caller then saves nothing.
+bool EnterPairs(bool directColours) {
+    SetTextColour(7);
+    WriteLine(Message(35));
+    WriteLine(Message(23));
+    // A loaded list may already be full; one more entry would pass the limit.
+    if (entryCount >= maxListEntries) return true;
+    correctionKeyAllowed = true;
+    bool memoryOk = true;
+    bool incomplete = false;   // the loop ended on an entry with an empty text
+    for (;;) {
+        if (!(directColours ? AppendEntryColoured() : AppendEntry())) {
+            memoryOk = false;
+            break;
+        }
+        SetTextColour(5);
+        WriteText(IntToText(entryCount));
+        SetTextColour(3);
+        WriteText(" " + Message(33) + " ");
+        const std::string foreign = CutText(EditLine(true, abortFlag), maxPairText);
+        SetForeignWord(entryCount, foreign);
+        if (abortFlag) break;
+        if (foreign.empty()) {
+            incomplete = true;
+            break;
+        }
+        SetTextColour(3);
+        WriteText(Message(36) + " ");
+        const std::string translation = CutText(EditLine(false, abortFlag), maxPairText);
+        SetTranslation(entryCount, translation);
+        if (abortFlag) break;
+        if (translation.empty()) {
+            incomplete = true;
+            break;
+        }
+        if (entryCount >= maxListEntries) break;
+    }
+    correctionKeyAllowed = false;
+    if (abortFlag) return false;
+    // After a full memory nothing is dropped: the entry that found no room was never counted.
+    if (memoryOk && incomplete) --entryCount;
+    return true;
+}
+
+}  // namespace
+
+void NewList() {
+    ChooseListLanguage(true, true);
+    if (abortFlag) return;
+    // The language's own prefix, given back when the user will not overwrite a file.
+    const std::string prefix = listFileName;
+    ClrScr();
+    entryCount = 0;
+    if (!EnterPairs(false)) {
+        ReleaseList();
+        return;
+    }
+    for (;;) {
+        ChooseListFile(true, true);
+        if (!FileExists(listFileName)) break;
+        SetTextColour(3);
+        WriteText(Message(11) + " ");
+        const std::uint8_t answer = ReadAnswerKey(keySets[1]);
+        int yes = Key(1, 1);
+        if (yes >= 'a' && yes <= 'z') yes -= 'a' - 'A';
+        if (answer == yes) break;
+        listFileName = prefix;
+    }
+    SaveList();
+    ReleaseList();
+}
+
+void AppendToList() {
+    ChooseListLanguage(true, true);
+    if (abortFlag) return;
+    ChooseListFile(true, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        ReleaseList();
+        return;
+    }
+    LoadList();
+    if (!EnterPairs(true)) {
+        ReleaseList();
+        return;
+    }
+    SaveList();
+    ReleaseList();
+}
