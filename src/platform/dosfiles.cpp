@@ -230,7 +230,6 @@ int DosErrorOf(int error) {
     case EIO: return dosWriteFault;
     case EMFILE:
     case ENFILE: return 4;   // too many open files
-    case EBADF: return dosInvalidHandle;
     default: return dosAccessDenied;
     }
 }
@@ -479,7 +478,15 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
     return allowed < count ? dosWriteFault : dosOk;
 }
 
-bool DosEof(DosFile& file) { return !FillBuffer(file); }
+bool DosEof(DosFile& file) {
+    if (file.bufferPos < file.buffer.size()) return false;
+    if (file.handle < 0) return true;
+    // A file's position against its size, so that asking does not read ahead of later writes.
+    struct stat st{};
+    off_t position = lseek(file.handle, 0, SEEK_CUR);
+    if (position >= 0 && fstat(file.handle, &st) == 0 && S_ISREG(st.st_mode)) return position >= st.st_size;
+    return !FillBuffer(file);
+}
 
 int DosFileSize(DosFile& file, std::uint32_t& size) {
     size = 0;

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <cstdio>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
 #include "platform/heap.h"
@@ -34,6 +35,32 @@ TEST_F(RunErrorTest, EndProgramHasNoLine) {
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(end.line, "");
     }
+}
+
+// A back end whose restore shows on stderr, so the exit tests can count it.
+void NoUpdate() {}
+int NoKey() { return 13; }
+void NoBell() {}
+void RestoreToStderr() { std::fputs("restored\n", stderr); }
+const ScreenBackend countingBackend{NoUpdate, NoKey, NoBell, RestoreToStderr};
+
+TEST_F(RunErrorTest, RealStopRestoresOnceAndExitsWithTheNumber) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            endThrows = false;
+            screenBackend = &countingBackend;
+            RunError(5);
+        },
+        ::testing::ExitedWithCode(5), "^restored\n$");
+    EXPECT_EXIT(
+        {
+            endThrows = false;
+            screenBackend = &countingBackend;
+            RestoreScreenBackend();
+            EndProgram(0);
+        },
+        ::testing::ExitedWithCode(0), "^restored\n$");
 }
 
 TEST_F(RunErrorTest, StopRemovesUnfinishedReplacement) {
