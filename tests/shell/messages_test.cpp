@@ -1,0 +1,92 @@
+// The language driver loader, the message table and the key sets.
+#include <gtest/gtest.h>
+
+#include "platform/runerror.h"
+#include "shell/driver_bytes.h"
+#include "shell/messages.h"
+#include "support/fixture.h"
+
+namespace {
+
+class MessagesTest : public ScriptedTest {
+protected:
+    // Loads a driver and returns the exit code of the stop it caused, or -1 for none.
+    int LoadStops(const std::string& name) {
+        try {
+            LoadLanguageDriver(name);
+        } catch (const ProgramEnd& end) {
+            return end.exitCode;
+        }
+        return -1;
+    }
+};
+
+TEST_F(MessagesTest, ADriverFillsEveryMessageAndKeySet) {
+    // Trailing bytes (an end-of-file character) are not read.
+    WriteFile("ENGLISH.KXL", LanguageDriverBytes("English", NumberedMessages("E"), {"FT", "YN", "RS", "AT"}) + "\x1a");
+    FillTestMessages();
+    EXPECT_EQ(LoadStops("english.kxl"), -1);   // names are case-insensitive
+    for (int n = 0; n < messageCount; ++n) EXPECT_EQ(Message(n), "E" + std::to_string(n));
+    EXPECT_EQ(keySets, (std::array<std::string, 4>{"FT", "YN", "RS", "AT"}));
+}
+
+TEST_F(MessagesTest, EmptyMessagesAndShortKeySetsLoad) {
+    WriteFile("EMPTY.KXL", LanguageDriverBytes("", {}, {"F", "", "RS", "A"}));
+    EXPECT_EQ(LoadStops("EMPTY.KXL"), -1);
+    for (int n = 0; n < messageCount; ++n) EXPECT_EQ(Message(n), "");
+    EXPECT_EQ(keySets, (std::array<std::string, 4>{"F", "", "RS", "A"}));
+}
+
+TEST_F(MessagesTest, OversizedRecordsKeepWhatFitsAndTheRestInPlace) {
+    std::vector<std::string> messages = NumberedMessages("D");
+    messages[5] = std::string(80, 'a') + std::string(20, 'b');   // 100 characters
+    messages[120] = std::string(255, 'z');
+    WriteFile("BIG.KXL", LanguageDriverBytes("Big", messages, {"FTX", "JNO", "", "AT"}));
+    EXPECT_EQ(LoadStops("BIG.KXL"), -1);
+    EXPECT_EQ(Message(5), std::string(80, 'a'));
+    EXPECT_EQ(Message(6), "D6");
+    EXPECT_EQ(Message(120), std::string(80, 'z'));
+    EXPECT_EQ(keySets, (std::array<std::string, 4>{"FT", "JN", "", "AT"}));
+}
+
+TEST_F(MessagesTest, AShortOrMissingDriverStopsTheProgram) {
+    const std::string whole = LanguageDriverBytes("English", NumberedMessages("E"), {"FT", "YN", "RS", "AT"});
+    struct Case {
+        const char* what;
+        std::size_t length;   // bytes of the whole driver kept; 0: no file at all
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"missing", 0, 2},
+        {"signature only", 4, 100},
+        {"last key set cut", whole.size() - 1, 100},
+        {"no key sets", whole.size() - 12, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "CUT.KXL");
+        if (c.length > 0) WriteFile("CUT.KXL", whole.substr(0, c.length));
+        EXPECT_EQ(LoadStops("CUT.KXL"), c.exitCode);
+    }
+}
+
+TEST_F(MessagesTest, KeyGivesKeyOneOrTwoOfASet) {
+    keySets = {"FT", "Y", "", "at"};
+    struct Case {
+        int set, which, key;
+    };
+    const Case cases[] = {{0, 1, 'F'}, {0, 2, 'T'}, {1, 1, 'Y'}, {1, 2, -1}, {2, 1, -1},
+                          {3, 1, 'a'}, {3, 2, 't'}, {4, 1, -1}, {-1, 1, -1}, {0, 3, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.set << "/" << c.which);
+        EXPECT_EQ(Key(c.set, c.which), c.key);
+    }
+}
+
+TEST_F(MessagesTest, MessageOutsideTheTableIsEmpty) {
+    EXPECT_EQ(Message(121), "");
+    EXPECT_EQ(Message(-1), "");
+    EXPECT_EQ(Message(120), "M120");
+}
+
+}  // namespace
