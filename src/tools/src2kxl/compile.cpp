@@ -1,0 +1,84 @@
+// The language-driver compiler: takes the data lines of a source, in order, for the fields of
+// the driver file.
+#include "tools/src2kxl/compile.h"
+
+#include <string_view>
+
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+#include "platform/keys.h"
+
+namespace {
+
+constexpr char signature[4] = {'K', 'X', 'L', '\x0A'};
+
+// The next line that is not a comment; past the end of the source, empty lines.
+std::string ReadDataLine(DosFile& source) {
+    std::string line;
+    do {
+        line = ReadTextLine(source);
+    } while (!line.empty() && line[0] == ';');
+    return line;
+}
+
+// Longer messages and key sets would not fit their slots in the trainer: they are cut to the
+// slot, the language name is kept whole.
+std::size_t FieldLimit(int dataLine) {
+    if (dataLine == 0) return maxText;
+    if (dataLine <= 121) return maxMessage;
+    return maxKeySet;
+}
+
+// Names inside the program are code page 437 bytes; the command line gives UTF-8. A name that
+// is not valid UTF-8, or holds a character without a byte, is taken as it stands.
+std::string DosNameOf(const std::string& argument) {
+    std::string name;
+    for (std::size_t i = 0; i < argument.size();) {
+        unsigned char lead = static_cast<unsigned char>(argument[i]);
+        int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
+                 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        if (more < 0 || (more > 0 && i + more >= argument.size())) return argument;
+        char32_t ch = more == 0 ? lead : lead & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            unsigned char next = static_cast<unsigned char>(argument[i + k]);
+            if ((next & 0xC0) != 0x80) return argument;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        int byte = TrainerByteFromUnicode(ch);
+        if (byte < 0) return argument;
+        name += static_cast<char>(byte);
+        i += 1 + more;
+    }
+    return name;
+}
+
+}  // namespace
+
+int RunSrc2kxl(const std::vector<std::string>& args, std::ostream& out) {
+    out << "Source to KXL - written by the Kwendrix authors, published with the Kwendrix trainer\n"
+        << "Part of the Kwendrix package\n"
+        << "Programming started at June 19th 1996\n";
+    if (args.size() != 2) {
+        out << "Syntax: SRC2KXL [FILENAME.SRC] [FILENAME.KXL]" << std::endl;
+        return 0;
+    }
+    DosFile source;
+    if (DosOpen(source, DosNameOf(args[0]), DosAccess::readOnly) != dosOk) {
+        out << "Cannot open the source" << std::endl;
+        return 0;
+    }
+    DosFile target;
+    if (DosCreate(target, DosNameOf(args[1])) != dosOk) {
+        DosClose(source);
+        out << "Cannot open the target" << std::endl;
+        return 0;
+    }
+    out.flush();   // a run-time error stop below must not lose the opening lines
+
+    WriteOrStop(target, signature, sizeof signature);
+    for (int dataLine = 0; dataLine < sourceDataLines; ++dataLine)
+        WriteCountedOrStop(target, CutText(ReadDataLine(source), FieldLimit(dataLine)));
+    DosClose(source);
+    CloseOrStop(target);
+    return 0;
+}
