@@ -57,15 +57,22 @@ std::uint8_t TakeByte(ListReader& reader) {
     return static_cast<std::uint8_t>(TakeBytes(reader, 1)[0]);
 }
 
-// A length byte and that many characters. Every byte of a damaged, too long text is read so the
-// records after it stay in step; its first maxLength characters are kept.
-std::string TakeCounted(ListReader& reader, std::size_t maxLength) {
+// A length byte and that many characters, all of them: a damaged, too long text is read whole so
+// the records after it stay in step, and the caller keeps what fits. Valid until the next take.
+std::string_view TakeCounted(ListReader& reader) {
     std::uint8_t length = TakeByte(reader);
-    return CutText(TakeBytes(reader, length), maxLength);
+    return TakeBytes(reader, length);
+}
+
+// A slot's text as the file holds it.
+void PutSlot(std::string& out, const PairSlot& slot) {
+    std::uint8_t length = slot.length <= maxPairText ? slot.length : std::uint8_t(maxPairText);
+    out.push_back(static_cast<char>(length));
+    out.append(slot.chars, length);
 }
 
 void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) {
-    std::string_view kept = text.substr(0, maxLength);
+    std::string kept = CutText(text, maxLength);
     out.push_back(static_cast<char>(kept.size()));
     out.append(kept);
 }
@@ -90,12 +97,12 @@ void LoadList() {
     reader.file = &file;
     TakeBytes(reader, 4);   // the signature is only compared by the list browser
     listLanguage = TakeByte(reader);
-    listDescription = TakeCounted(reader, maxDescription);
+    listDescription = CutText(TakeCounted(reader), maxDescription);
     entryCount = 0;
     while (!ReaderAtEnd(reader)) {
         if (!AppendEntry()) break;
-        SetForeignWord(entryCount, TakeCounted(reader, maxPairText));
-        SetTranslation(entryCount, TakeCounted(reader, maxPairText));
+        SetForeignWord(entryCount, TakeCounted(reader));
+        SetTranslation(entryCount, TakeCounted(reader));
     }
     CloseOrStop(file);
 }
@@ -120,9 +127,8 @@ void SaveList() {
     currentBlock = firstBlock;
     for (std::uint32_t i = 1; i <= entryCount; ++i) {
         if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
-        auto entry = static_cast<std::uint16_t>(i);
-        PutCounted(bytes, ForeignWord(entry), maxPairText);
-        PutCounted(bytes, Translation(entry), maxPairText);
+        PutSlot(bytes, currentBlock->foreign[i % pairsPerBlock]);
+        PutSlot(bytes, currentBlock->translation[i % pairsPerBlock]);
     }
     int error = DosWrite(file, bytes.data(), bytes.size());
     if (error == dosOk) error = DosClose(file);

@@ -33,7 +33,7 @@ protected:
         browseByDescription = true;
         colourMode = true;
         listLanguage = 2;
-        listFileName = "E";
+        listFileName = std::string(1, 'E');   // the prefix of English lists
     }
 
     // 30 lists of language 2, "L01.KXL" ("List 01") ... , and files the browser must pass over.
