@@ -60,7 +60,9 @@ TEST_F(NameSchemeTest, NamesAnExistingList) {
         EXPECT_EQ(listFileName, c.name);
         EXPECT_EQ(listDescription, "unchanged");
         EXPECT_EQ(KeysLeft(), 0u);
-        if (*c.shown != '\0') EXPECT_EQ(Count(ScreenText(), c.shown), c.shownTimes);
+        if (*c.shown != '\0') {
+            EXPECT_EQ(Count(ScreenText(), c.shown), c.shownTimes);
+        }
     }
 }
 
