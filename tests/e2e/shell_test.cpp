@@ -1,0 +1,216 @@
+// The trainer from start to end: first start with the setup, the status line and main menu,
+// reconfiguration, and the closing screen.
+#include <gtest/gtest.h>
+
+#include "platform/runerror.h"
+#include "printing/printerdriver.h"
+#include "screen/font.h"
+#include "shell/config.h"
+#include "shell/driver_bytes.h"
+#include "shell/messages.h"
+#include "shell/trainer.h"
+#include "support/fixture.h"
+
+namespace {
+
+// The main menu's messages in screen order with their keys.
+const std::pair<int, char> menuLines[] = {
+    {64, '1'}, {108, '2'}, {110, '3'}, {107, '4'}, {16, '5'}, {25, '6'}, {115, '7'}, {104, '8'},
+    {106, '9'}, {63, 'A'}, {8, 'B'}, {77, 'C'}, {30, 'D'}, {109, 'E'}, {75, 'F'},
+};
+
+class ShellTest : public ScriptedTest {
+protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        ClearPrinterSequences();
+        WriteLanguage("EN.KXL", "English", "E", "YN", "by #1 for #2#3");
+        WriteLanguage("NL.KXL", "Nederlands", "N", "JN", "door #1 voor #2");
+    }
+    void TearDown() override {
+        ClearPrinterSequences();
+        ScriptedTest::TearDown();
+    }
+    void WriteLanguage(const std::string& file, const std::string& language, const std::string& prefix,
+                       const std::string& yesNo, const std::string& credit) {
+        std::vector<std::string> messages = NumberedMessages(prefix + " item ");
+        messages[39] = credit;
+        messages[58] = prefix + " Main menu";
+        messages[21] = prefix + " Choice:";
+        WriteFile(file, LanguageDriverBytes(language, messages, {"FT", yesNo, "RS", "AT"}));
+    }
+    // Runs the trainer; how it ended: "keys" (waiting for a key) or "end N".
+    std::string Run(const std::string& keys) {
+        QueueKeys(keys);
+        try {
+            RunTrainer();
+        } catch (const KeysExhausted&) {
+            return "keys";
+        } catch (const ProgramEnd& end) {
+            endLine = end.line;
+            return "end " + std::to_string(end.exitCode);
+        }
+    }
+    // The main menu as it waits for a choice, in the language of `prefix`.
+    void ExpectMainMenu(const std::string& prefix) {
+        const std::string title = prefix + " Main menu";
+        EXPECT_EQ(RowTrimmed(1), std::string(40 - (title.size() + 1) / 2, ' ') + title);
+        EXPECT_EQ(RowTrimmed(2), "");
+        for (std::size_t i = 0; i < std::size(menuLines); ++i) {
+            const int y = 3 + static_cast<int>(i);
+            SCOPED_TRACE(y);
+            const std::string text = prefix + " item " + std::to_string(menuLines[i].first);
+            EXPECT_EQ(Row(y).substr(1, 77), " " + text + std::string(75 - text.size(), '.') + menuLines[i].second);
+        }
+        EXPECT_EQ(RowTrimmed(18), "");
+        EXPECT_EQ(RowTrimmed(19), prefix + " Choice:");
+        EXPECT_EQ(CellChar(1, 3), 26);   // the bar on item 1
+    }
+    void WriteConfig(const std::string& driver, bool colour, std::uint8_t display) {
+        WriteFile("KXCONFIG.DAT", Counted(driver) + std::string(1, colour ? 1 : 0) +
+                                      std::string("\x00\x04LPT1", 6) + std::string(1, static_cast<char>(display)) +
+                                      std::string(3, '\0'));
+    }
+
+    std::string endLine;
+};
+
+TEST_F(ShellTest, AFirstStartRunsTheSetupThenShowsTheMenu) {
+    WriteFile("PLAIN.KXD", PrinterDriverBytes("Plain", std::vector<std::string>(46, "?")));
+    // The setup comes first: its driver list, nothing else drawn.
+    EXPECT_EQ(Run(""), "keys");
+    EXPECT_EQ(RowTrimmed(1), "Selecteer taaldriver");
+    EXPECT_EQ(RowTrimmed(25), "");
+
+    StartScriptedScreen();
+    const std::vector<std::string> drivers = DosFindFiles("*.KXL");
+    const char nl = drivers[0] == "NL.KXL" ? '1' : '2';
+    // Nederlands; colour no, help yes, browse no, dead keys yes; no adapter; LPT3; Plain.
+    EXPECT_EQ(Run(std::string(1, nl) + "njnj331"), "keys");
+    EXPECT_EQ(ReadFile("kxconfig.dat"),
+              Counted("NL.KXL") + std::string("\x00\x01\x04LPT3\x02\x00\x01\x01", 11) + Counted("PLAIN.KXD"));
+    ExpectMainMenu("N");
+    const std::string status = "Kwendrix 10.0 - door the Kwendrix team voor Kwendrix Software";
+    EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
+    EXPECT_EQ(CellAttr(10, 25), 0x70);   // monochrome: black on light grey
+    EXPECT_EQ(CellAttr(80, 25) & 0xF0, 0x70);
+    EXPECT_EQ(CellAttr(40, 3), 0x70);   // the bar
+    EXPECT_EQ(PrinterSequenceOf(209), "?");
+}
+
+TEST_F(ShellTest, AStartWithSettingsGoesStraightToTheMenu) {
+    WriteConfig("EN.KXL", true, 2);
+    EXPECT_EQ(Run(""), "keys");
+    ExpectMainMenu("E");
+    const std::string status = "Kwendrix 10.0 - by the Kwendrix team for Kwendrix Software";
+    EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
+    EXPECT_EQ(CellAttr(10, 25), 0x17);   // colour: light grey on blue
+    EXPECT_EQ(CellAttr(80, 25) & 0xF0, 0x10);
+    EXPECT_EQ(CellAttr(40, 3), 0x1F);
+    EXPECT_EQ(CellAttr(40, 1), 0x0D);   // title light magenta
+    EXPECT_EQ(CellAttr(1, 19), 0x03);   // prompt cyan
+}
+
+TEST_F(ShellTest, TheMenuResetsTheSharedScreenStateAndArrowsReachItemF) {
+    WriteConfig("EN.KXL", false, 2);
+    reservedTopLines = 5;
+    correctionKeyAllowed = true;
+    EXPECT_EQ(Run(Scan(0x50) + Scan(0x50)), "keys");
+    EXPECT_EQ(reservedTopLines, 0);
+    EXPECT_FALSE(correctionKeyAllowed);
+    EXPECT_EQ(CellAttr(40, 5), 0x70);   // the bar on item 3
+    EXPECT_EQ(CellAttr(40, 3), 0x07);
+
+    StartScriptedScreen();
+    WriteConfig("EN.KXL", false, 2);
+    EXPECT_EQ(Run(Scan(0x48) + "\r"), "end 0");   // up from item 1 is item 15
+}
+
+TEST_F(ShellTest, ReconfiguringChangesLanguageAndColoursAtOnce) {
+    WriteConfig("EN.KXL", true, 2);
+    const std::vector<std::string> drivers = DosFindFiles("*.KXL");
+    const char nl = drivers[0] == "NL.KXL" ? '1' : '2';
+    // Item 5: the setup asks in English first, then in the newly chosen Dutch.
+    EXPECT_EQ(Run("5" + std::string(1, nl)), "keys");
+    EXPECT_EQ(RowTrimmed(9), "N item 102");
+    StartScriptedScreen();
+    WriteConfig("EN.KXL", true, 2);
+    EXPECT_EQ(Run("5" + std::string(1, nl) + "nnnn32"), "keys");
+    ExpectMainMenu("N");
+    const std::string status = "Kwendrix 10.0 - door the Kwendrix team voor Kwendrix Software";
+    EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
+    EXPECT_EQ(CellAttr(10, 25), 0x70);   // now monochrome
+    EXPECT_FALSE(colourMode);
+    EXPECT_EQ(ReadFile("KXCONFIG.DAT"), Counted("NL.KXL") + std::string("\x00\x00\x04LPT2\x02\x00\x00\x00", 11));
+}
+
+TEST_F(ShellTest, ReconfiguringLoadsTheFontOfTheNewAdapter) {
+    WriteConfig("EN.KXL", false, 2);
+    WriteFile("RUSSISCH.EGA", std::string(752, '\x18'));
+    EXPECT_EQ(Run("51nnnn11"), "keys");
+    EXPECT_EQ(displayType, 0);
+    EXPECT_TRUE(fontLettersShown);
+    EXPECT_EQ(fontGlyphs[751], 0x18);
+}
+
+TEST_F(ShellTest, LeavingShowsTheClosingBoxes) {
+    struct Case {
+        bool colour;
+        std::uint8_t boxAttr;
+    };
+    for (const Case c : {Case{true, 0x1F}, Case{false, 0x70}}) {
+        SCOPED_TRACE(c.colour);
+        StartScriptedScreen();
+        WriteConfig("EN.KXL", c.colour, 1);
+        WriteFile("RUSSISCH.VGA", std::string(752, '\x7e'));
+        const std::string before = ReadFile("KXCONFIG.DAT");
+        EXPECT_EQ(Run("f"), "end 0");
+        EXPECT_EQ(endLine, "");
+        EXPECT_FALSE(fontLettersShown);   // the adapter's own set is back
+        const std::string top = "\xD5" + std::string(78, '\xCD') + "\xB8";
+        const std::string bottom = "\xD4" + std::string(78, '\xCD') + "\xBE";
+        // Two boxes of four credit lines, one empty row between them.
+        const int firstRows[] = {1, 8};
+        for (int first : firstRows) {
+            SCOPED_TRACE(first);
+            EXPECT_EQ(Row(first), top);
+            for (int y = first + 1; y <= first + 4; ++y) {
+                EXPECT_EQ(CellChar(1, y), 0xB3);
+                EXPECT_EQ(CellChar(80, y), 0xB3);
+                EXPECT_NE(Row(y).substr(1, 78), std::string(78, ' ')) << y;
+            }
+            EXPECT_EQ(Row(first + 5), bottom);
+            for (int x = 1; x <= 80; ++x) EXPECT_EQ(CellAttr(x, first), c.boxAttr);
+        }
+        EXPECT_EQ(RowTrimmed(7), "");
+        EXPECT_NE(Row(3).find("Geschreven door"), std::string::npos);    // Dutch first
+        EXPECT_NE(Row(10).find("Written by"), std::string::npos);
+        EXPECT_EQ(RowTrimmed(14), "");
+        EXPECT_EQ(textAttr, 0x07);
+        EXPECT_EQ(ReadFile("KXCONFIG.DAT"), before);   // nothing written on the way out
+    }
+}
+
+TEST_F(ShellTest, StartUpFailuresStopBeforeTheStatusLine) {
+    struct Case {
+        const char* what;
+        std::string config;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"settings file too short", Counted("EN.KXL") + std::string("\x01\x00\x04LP", 5), 100},
+        {"language driver missing", Counted("DE.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x00", 11), 2},
+        {"font missing", Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x01\x00\x00\x00", 11), 2},
+        {"printer driver missing", Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x01", 11) + Counted("X.KXD"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        WriteFile("KXCONFIG.DAT", c.config);
+        EXPECT_EQ(Run(""), "end " + std::to_string(c.exitCode));
+        EXPECT_EQ(endLine.rfind("Runtime error " + std::to_string(c.exitCode) + " at ", 0), 0u) << endLine;
+        EXPECT_EQ(RowTrimmed(25), "");
+    }
+}
+
+}  // namespace
