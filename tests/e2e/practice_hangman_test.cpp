@@ -1,0 +1,157 @@
+// End-to-end tests of the letter-guessing game (main menu item D).
+#include <string>
+
+#include "e2e/practice_support.h"
+#include "platform/keys.h"
+#include "practice/hangman.h"
+#include "support/fixture.h"
+
+namespace {
+
+class HangmanRun : public ScriptedTest {
+protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        PrepareAction();
+        messageTable[86] = "?";
+        WriteFile("DLIST.KXL", ListFileBytes(1, "German", {{"Haus", "house"}}));
+    }
+    // German list (menu item 2), no name scheme, the file typed, a direction, the hint answer,
+    // one word.
+    static std::string GermanStart(char direction, char hint) {
+        return std::string("2") + "N" + "DLIST.KXL\r" + direction + hint + "1\r";
+    }
+};
+
+struct GuessCase {
+    const char* keys;
+    const char* word;      // row 4
+    const char* guessed;   // row 10 as drawn before the next key
+};
+const GuessCase guessCases[] = {
+    // keys    word    guessed
+    {"a", ".A..", "M56 A"},
+    {"ah", "HA..", "M56 AH"},
+    {"ahu", "HAU.", "M56 AHU"},
+    {"ahuuh", "HAU.", "M56 AHU"},   // a repeated guess costs nothing and is not added again
+};
+
+TEST_F(HangmanRun, GuessesAreRevealedInCapitalsWithoutLosingTries) {
+    for (const GuessCase& c : guessCases) {
+        SCOPED_TRACE(c.keys);
+        StartScriptedScreen();
+        PrepareAction();
+        QueueKeys(GermanStart('1', 'Y') + c.keys);
+        EXPECT_THROW(HangmanGame(), KeysExhausted);   // waiting for the next guess
+        EXPECT_EQ(RowTrimmed(1), "M103" + std::string(15, ' ') + "M5 11");
+        EXPECT_EQ(RowTrimmed(2), "M45");
+        EXPECT_EQ(RowTrimmed(3), "house");   // the hint
+        EXPECT_EQ(RowTrimmed(4), c.word);
+        EXPECT_EQ(RowTrimmed(10), c.guessed);
+    }
+}
+
+TEST_F(HangmanRun, AFoundWordWithTheHintEndsTheGameWithoutAKey) {
+    QueueKeys(GermanStart('1', 'Y') + "ahus");
+    HangmanGame();
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(RowTrimmed(4), "HAUS");
+}
+
+TEST_F(HangmanRun, TheEleventhMissCompletesTheGallowsAndShowsTheWord) {
+    QueueKeys(GermanStart('1', 'Y') + "bcdefgijklm" + " ");
+    HangmanGame();
+    EXPECT_EQ(KeysLeft(), 0u);   // the lost word waited for one key
+    EXPECT_EQ(Row(1, 25), "M103" + std::string(15, ' ') + "M5 0  ");   // the blank after the digit wipes the 0 of 10
+    EXPECT_EQ(RowTrimmed(4), "HAUS");
+    EXPECT_EQ(Row(5, 7), "\xC9\xCB\xCD\xCD\xCD\xB8 ");
+    EXPECT_EQ(Row(6, 7), "\xCC\xBC   \x01 ");
+    EXPECT_EQ(Row(7, 7), "\xBA   \xC4\xC5\xC4");
+    EXPECT_EQ(Row(8, 7), "\xBA   / \\");
+    EXPECT_EQ(Row(9, 7), "\xC8\xCD\xCD\xCD\xCD\xCD ");
+    EXPECT_EQ(RowTrimmed(10), "M56 BCDEFGIJKL");
+}
+
+TEST_F(HangmanRun, TheEndKeyLeavesOnlyWhileTheForeignWordIsGuessed) {
+    struct EndCase {
+        char direction;
+        std::string keys;
+        std::size_t keysLeft;
+    };
+    const EndCase cases[] = {
+        {'1', "a" + Scan(scanEnd) + "hus", 3},   // the game is left at once
+        {'2', Scan(scanEnd) + "hous" + Scan(scanEnd) + "e", 0},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.direction);
+        StartScriptedScreen();
+        PrepareAction();
+        QueueKeys(GermanStart(c.direction, 'Y') + c.keys);
+        HangmanGame();
+        EXPECT_EQ(KeysLeft(), c.keysLeft);
+        if (c.direction == '2') {
+            EXPECT_EQ(RowTrimmed(4), "HOUSE");
+            EXPECT_EQ(RowTrimmed(1), "M103" + std::string(15, ' ') + "M5 11");   // End cost nothing
+        }
+    }
+}
+
+TEST_F(HangmanRun, LayoutKeysMatchTheUpperCasedUmlaut) {
+    WriteFile("DLIST.KXL", ListFileBytes(1, "German", {{"\x84pfel", "apples"}}));
+    const std::string keys[] = {Scan(0x1E), "\x01"};   // Alt+A gives Ä, Ctrl+A gives ä
+    for (const std::string& key : keys) {
+        StartScriptedScreen();
+        PrepareAction();
+        QueueKeys(GermanStart('1', 'Y') + key);
+        EXPECT_THROW(HangmanGame(), KeysExhausted);
+        EXPECT_EQ(RowTrimmed(4), "\x8E....");
+        EXPECT_EQ(RowTrimmed(10), "M56 \x8E");
+    }
+}
+
+TEST_F(HangmanRun, KeysThatGiveNoCharacterAreIgnored) {
+    // Ctrl+B and F1 have no German character; Esc and Enter are no guesses.
+    QueueKeys(GermanStart('1', 'Y') + "\x02" + Scan(scanF1) + "\x1B\r");
+    EXPECT_THROW(HangmanGame(), KeysExhausted);
+    EXPECT_EQ(RowTrimmed(1), "M103" + std::string(15, ' ') + "M5 11");
+    EXPECT_EQ(RowTrimmed(10), "M56");
+    EXPECT_EQ(RowTrimmed(5), "");
+}
+
+TEST_F(HangmanRun, WithoutTheHintTheOtherSideIsTyped) {
+    struct TypedCase {
+        const char* typed;
+        const char* row3;
+        std::string after;   // keys after the answer: a wrong one waits for a key
+    };
+    const TypedCase cases[] = {
+        {"house", "? house", ""},
+        {"housexx", "? house", " "},   // the other side is written over, the rest blanked
+        {"hou", "? house", " "},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StartScriptedScreen();
+        PrepareAction();
+        QueueKeys(GermanStart('1', 'N') + "ahus" + c.typed + "\r" + c.after);
+        HangmanGame();
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(RowTrimmed(3), c.row3);
+        EXPECT_EQ(RowTrimmed(4), "HAUS");
+    }
+}
+
+TEST_F(HangmanRun, TheTotalsFileIsCreatedButNeverChanged) {
+    const std::string totals("\x0A\x00\x00\x00\x07\x00\x00\x00", 8);
+    QueueKeys(GermanStart('1', 'Y') + "ahus");
+    HangmanGame();
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string(8, '\0'));
+    WriteFile("TOTGOED.DAT", totals);
+    StartScriptedScreen();
+    PrepareAction();
+    QueueKeys(GermanStart('1', 'N') + "ahus" + "hose\r" + " ");
+    HangmanGame();
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), totals);
+}
+
+}  // namespace
