@@ -144,6 +144,16 @@ TEST_F(ShellTest, ReconfiguringChangesLanguageAndColoursAtOnce) {
     EXPECT_EQ(ReadFile("KXCONFIG.DAT"), Counted("NL.KXL") + std::string("\x00\x00\x04LPT2\x02\x00\x00\x00", 11));
 }
 
+TEST_F(ShellTest, ALongCreditStaysOnTheStatusLine) {
+    // A full 80-column text would scroll the one-row window and leave it empty.
+    WriteLanguage("LONG.KXL", "Long", "L", "YN", std::string(70, 'c') + " #1");
+    WriteConfig("LONG.KXL", false, 2);
+    EXPECT_EQ(Run(""), "keys");
+    EXPECT_EQ(Row(25), "Kwendrix 10.0 - " + std::string(63, 'c') + " ");
+    EXPECT_EQ(RowTrimmed(24), "");
+    ExpectMainMenu("L");
+}
+
 TEST_F(ShellTest, ReconfiguringLoadsTheFontOfTheNewAdapter) {
     WriteConfig("EN.KXL", false, 2);
     WriteFile("RUSSISCH.EGA", std::string(752, '\x18'));

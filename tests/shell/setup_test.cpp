@@ -93,6 +93,15 @@ TEST_F(SetupTest, OnlyDriversWithTheSignatureAreOffered) {
     EXPECT_EQ(CellAttr(5, 4), 0x70);   // the bar waits on the one entry
 }
 
+TEST_F(SetupTest, AFileNameLongerThanTheSettingsFieldIsNotOffered) {
+    // The settings file keeps 12 characters of the name, which would not open again.
+    WriteDriver("NEDERLANDS.KXL", "Nederlands", "N");
+    WriteDriver("EN.KXL", "English", "E");
+    EXPECT_EQ(Run("2"), "keys");
+    EXPECT_EQ(Inner(4), OfferLine("English", '1').substr(1));
+    EXPECT_EQ(RowTrimmed(5), "");
+}
+
 TEST_F(SetupTest, ALongLanguageNameGetsNoDots) {
     const std::string name(76, 'L');
     WriteFile("LONG.KXL", LanguageDriverBytes(name, {}, {"VW", "JN", "OS", "AT"}));
