@@ -311,6 +311,7 @@ const ScreenBackend terminalBackend = {UpdateTerminal, WaitTerminalKey, RingBell
 }  // namespace
 
 void StartTerminalScreen() {
+    if (cursesActive) return;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     bytesAreMeta = MB_CUR_MAX == 1 && codeset != nullptr &&
@@ -318,7 +319,7 @@ void StartTerminalScreen() {
     haveShellModes = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &shellModes) == 0;
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "kwendrix: cannot use the terminal (TERM=%s)\n", term ? term : "");
+        std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", term ? term : "");
         std::exit(1);
     }
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escDelayMs);
