@@ -52,10 +52,11 @@ bool StartPractice() {
         return false;
     }
     LoadList();
-    // Without pairs there is nothing to draw a question from.
+    // Without pairs there is nothing to draw a question from. The driver has no message of
+    // its own for this; the count of pairs of a pass (message 7) says it with a 0.
     if (entryCount == 0) {
         SetTextColour(4);
-        WriteLine(Message(116) + " " + Message(37));
+        WriteLine(ExpandTemplate(Message(7), IntToText(entryCount), "", "") + " " + Message(37));
         SetTextColour(7);
         WaitForAnyKey();
         ReleaseList();

@@ -34,7 +34,7 @@ class PracticeStartRun : public ScriptedTest {
 protected:
     void SetUp() override {
         ScriptedTest::SetUp();
-        messageTable[116] = "empty list";
+        messageTable[7] = "pairs #1";
     }
     void Reset() {
         StartScriptedScreen();
@@ -77,7 +77,7 @@ TEST_F(PracticeStartRun, AListWithoutPairsIsRefusedBeforeAnyQuestion) {
         QueueKeys(std::string("1") + "LIST.KXL\r" + " ");
         mode.run();
         EXPECT_EQ(KeysLeft(), 0u);   // one key after the line, then back to the menu
-        const int line = FindRow("empty list M37");
+        const int line = FindRow("pairs 0 M37");
         ASSERT_GT(line, 0);
         EXPECT_EQ(CellAttr(1, line) & 0x0F, 4);
         EXPECT_EQ(FindRow("M21"), 0);   // the direction menu never came
