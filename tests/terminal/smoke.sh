@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real trainer in a real terminal: a first start in tmux (80 x 25, xterm-256color) through
-# the setup to the main menu, then item F, the exit code and the terminal's modes afterwards.
+# the setup to the main menu, one short marked test, then item F, the exit code and the
+# terminal's modes afterwards.
 # Usage: smoke.sh KWENDRIX PACKAGE_DIR
 set -u
 
@@ -121,6 +122,33 @@ keys=$(sed -n 3,17p <<<"$menu" | column78)
 grep -qF "Kwendrix 10.0 - " <<<"$(sed -n 25p <<<"$menu")" || fail "no status line on row 25"
 [ -f "$work/prog/KXCONFIG.DAT" ] || [ -f "$work/prog/kxconfig.dat" ] || fail "the setup wrote no KXCONFIG.DAT"
 
+# A short marked test (item 4): no list language, the sample list typed by name, the foreign
+# word shown (direction 2), one question answered with the translation from the list's source.
+sampleSource="$(dirname "$0")/../../data/lists/spanish.tsv"
+[ -f "$sampleSource" ] || fail "no sample list source at $sampleSource"
+send 4
+wait_for "$(message 76)"
+send 1
+wait_for "$(message 47)"
+send -l 'SPAN!1.B1'
+send Enter
+wait_for "$(message 15)-$(message 60)"
+send 2
+wait_for "$(message 48)"
+send 1
+send Enter
+wait_for "$(message 86)"
+shown=$(screen | sed -n 2p | sed 's/^1 //; s/ *$//')
+answer=$(grep -v '^[#@]' "$sampleSource" | awk -F '\t' -v word="$shown" '$1 == word { print $2; exit }')
+[ -n "$answer" ] || fail "the question \"$shown\" is not a foreign word of the sample list"
+send -l "$answer"
+send Enter
+wait_for "$(message 41)" "$(message 52) 10.0" "$(message 113)"
+send N
+wait_for "$(message 75)"
+totals=$(od -An -tx1 "$work/prog/TOTGOED.DAT" 2>/dev/null | tr -d ' \n')
+[ "$totals" = 0100000001000000 ] || fail "TOTGOED.DAT after one right answer is \"$totals\""
+
 # F ends the trainer: exit code 0, the terminal as it was, and the closing boxes still readable.
 send F
 deadline=$((SECONDS + timeout))
@@ -136,4 +164,4 @@ grep -qw -- "-icanon" "$work/stty-after" && fail "terminal left without line edi
 grep -qw -- "-echo" "$work/stty-after" && fail "terminal left without echo"
 wait_for "╒" "╛"
 
-echo "PASS: first start, setup, main menu and the way out"
+echo "PASS: first start, setup, main menu, a marked test and the way out"
