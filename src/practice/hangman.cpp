@@ -41,10 +41,15 @@ constexpr GallowsCell gallowsCells[] = {
 
 enum class KeyResult { guess, ignored, endGame };
 
-// One key as a guess, upper-cased. In direction 1 the key goes through the list language's
-// layout; keys that give no character are ignored rather than costing a try.
+// One key as a guess, upper-cased. In direction 1 a key of the PC keyboard goes through the list
+// language's layout; keys that give no character are ignored rather than costing a try.
 KeyResult ReadGuess(bool foreignGuessed, std::uint8_t& guess) {
     int code = ReadKey();
+    if (lastKeyFinished) {
+        // Typed as a character of the user's own keyboard: already the letter meant.
+        guess = UpperChar(static_cast<std::uint8_t>(code));
+        return KeyResult::guess;
+    }
     if (code == 0) {
         const int scan = ReadKey();
         if (!foreignGuessed) return KeyResult::ignored;

@@ -109,6 +109,32 @@ TEST_F(HangmanRun, LayoutKeysMatchTheUpperCasedUmlaut) {
     }
 }
 
+TEST_F(HangmanRun, RussianLetterKeysAreTransliteratedUnlessTypedAsCharacters) {
+    // Latin c (Cyrillic es) and 0xF4 (tse), which the key c gives on a Russian list.
+    WriteFile("RLIST.KXL", ListFileBytes(4, "Russian", {{"c\xF4", "two"}}));
+    struct RussianCase {
+        const char* name;
+        bool typedAsCharacter;
+        const char* word;
+    };
+    const RussianCase cases[] = {
+        {"key c", false, ".\xDB"},
+        {"character c", true, "C."},
+    };
+    for (const RussianCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartScriptedScreen();
+        PrepareAction();
+        QueueKeys(std::string("5") + "N" + "RLIST.KXL\r" + "1" + "Y" + "1\r");
+        if (c.typedAsCharacter)
+            QueueFinishedKey('c');
+        else
+            QueueKeys("c");
+        EXPECT_THROW(HangmanGame(), KeysExhausted);
+        EXPECT_EQ(RowTrimmed(4), c.word);
+    }
+}
+
 TEST_F(HangmanRun, KeysThatGiveNoCharacterAreIgnored) {
     // Ctrl+B and F1 have no German character; Esc and Enter are no guesses.
     QueueKeys(GermanStart('1', 'Y') + "\x02" + Scan(scanF1) + "\x1B\r");
