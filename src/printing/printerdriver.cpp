@@ -35,15 +35,15 @@ void LoadPrinterDriver(std::string_view fileName) {
         std::uint8_t lengthBytes[2];
         ReadOrStop(file, lengthBytes, sizeof lengthBytes);
         const std::uint16_t length = static_cast<std::uint16_t>(lengthBytes[0] | lengthBytes[1] << 8);
-        std::uint8_t* bytes = nullptr;
-        if (length > 0) {
-            bytes = static_cast<std::uint8_t*>(HeapGet(length));
-            ReadOrStop(file, bytes, length);
-        }
-        // The old driver's block goes back only now that its replacement is in hand.
         if (sequence.bytes != nullptr) HeapFree(sequence.bytes, sequence.length);
-        sequence.bytes = bytes;
-        sequence.length = length;
+        sequence = PrinterSequence{};
+        if (length > 0) {
+            // The table owns the block before it is read into, so a stop on a short file
+            // leaves nothing unaccounted for.
+            sequence.bytes = static_cast<std::uint8_t*>(HeapGet(length));
+            sequence.length = length;
+            ReadOrStop(file, sequence.bytes, length);
+        }
     }
     CloseOrStop(file);
 }
