@@ -5,6 +5,7 @@
 
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
+#include "lists/import.h"
 #include "lists/store.h"
 #include "maintenance/editlist.h"
 #include "maintenance/lookup.h"
@@ -92,6 +93,7 @@ void RunMenuAction(std::uint8_t choice) {
         Reconfigure();
         break;
     case 6:    // import of older lists
+        ImportOldList();
         break;
     case 7:    // merge lists
         MergeLists();

@@ -1,0 +1,158 @@
+// Main menu item 6: the layout and language menus, the old and new names, the reading of the
+// old file and the saving of the converted list.
+#include "lists/import.h"
+
+#include <cstdint>
+#include <string>
+
+#include "lists/listfile.h"
+#include "lists/oldformats.h"
+#include "lists/store.h"
+#include "platform/counted.h"
+#include "platform/dosfiles.h"
+#include "platform/screen.h"
+#include "screen/choose.h"
+#include "screen/text.h"
+#include "shell/messages.h"
+
+namespace {
+
+// The layout menu in the order of oldFormat 1 to 6 (the readers of ReadOldList follow it).
+struct LayoutLine {
+    int message;             // the version-label template
+    const char* version;
+    const char* separator;   // between the name parts in the old name (layout 1 names differently)
+};
+constexpr LayoutLine layoutLines[] = {
+    {69, "4.0", ""},   {69, "5.0", "-"},     {17, "2.x", "-"},
+    {17, "3.x/4.x", "#"}, {17, "5.x/6.x", "_"}, {17, "7.x/8.x", "^"},
+};
+constexpr std::uint8_t cancelItem = 7;
+constexpr int cancelMessage = 76;
+
+// The language menu in the order of importLanguage 1 to 5.
+struct LanguageLine {
+    int message;                  // the language's name, also the start of the description
+    std::uint8_t listLanguage;    // of the result
+    const char* prefix;           // of the new name, and of the old one for layouts 2 to 6
+    const char* twoLetterPrefix;  // of the old name for layout 1
+};
+constexpr LanguageLine languageLines[] = {
+    {10, 0, "", ""}, {24, 1, "D", "DU"}, {26, 2, "E", "EN"}, {29, 3, "F", "FR"}, {72, 4, "R", "RU"},
+};
+
+// Russian lists exist only in the layouts that could hold them.
+std::uint8_t LanguageItems() { return oldFormat == 2 || oldFormat == 3 ? 4 : 5; }
+
+void WriteMenuTitle() {
+    SetTextColour(13);
+    WriteCentredLine(Message(58));
+    WriteLine();
+    SetTextColour(7);
+}
+
+// The prompt is cyan in both colour modes.
+std::uint8_t ChooseItem(std::uint8_t count) {
+    WriteLine();
+    TextColor(3);
+    WriteText(Message(21) + " ");
+    return ChooseMenuItem(count, 2);
+}
+
+// Cyan prompt, a blank, yellow plain line input; a longer answer keeps its first characters.
+std::string AskText(int message, std::size_t size) {
+    SetTextColour(3);
+    WriteText(Message(message) + " ");
+    SetTextColour(14);
+    return CutText(ReadLine(), size);
+}
+
+// The converted list needs a name to be saved under: an empty answer is asked again.
+std::string AskNewName() {
+    for (;;) {
+        std::string name = AskText(97, maxText);
+        if (!name.empty()) return name;
+        SetTextColour(4);
+        WriteLine(Message(59));
+    }
+}
+
+void SetResultHeader() {
+    if (importLanguage == 1) {
+        WriteLine();
+        listFileName = AskNewName();
+        listLanguage = 0;
+        listDescription = CutText(Message(10), maxDescription);
+        return;
+    }
+    const LanguageLine& language = languageLines[importLanguage - 1];
+    listFileName = CutText(language.prefix + firstPart + "!" + secondPart + ".B" + extensionPart, maxText);
+    listLanguage = language.listLanguage;
+    listDescription = CutText(Message(language.message) + ", " + Message(13) + " " + extensionPart + ", " +
+                                  Message(54) + " " + firstPart + ", " + Message(32) + " " + secondPart + ".",
+                              maxDescription);
+}
+
+}  // namespace
+
+std::string OldListName() {
+    const LanguageLine& language = languageLines[importLanguage - 1];
+    if (oldFormat == 1) {
+        return CutText(language.twoLetterPrefix + extensionPart + "-" + firstPart + "-" + secondPart, maxText);
+    }
+    return CutText(language.prefix + firstPart + layoutLines[oldFormat - 1].separator + secondPart + ".B" +
+                       extensionPart,
+                   maxText);
+}
+
+void ImportOldList() {
+    ClrScr();
+    currentBlock = firstBlock;
+
+    WriteMenuTitle();
+    char key = '1';
+    for (const LayoutLine& line : layoutLines) {
+        WriteMenuLine(ExpandTemplate(Message(line.message), line.version, "", ""), key++);
+    }
+    WriteMenuLine(Message(cancelMessage), key);
+    const std::uint8_t format = ChooseItem(cancelItem);
+    if (format == cancelItem) return;
+    oldFormat = format;
+
+    ClrScr();
+    WriteMenuTitle();
+    const std::uint8_t items = LanguageItems();
+    for (std::uint8_t item = 1; item <= items; ++item) {
+        WriteMenuLine(Message(languageLines[item - 1].message), static_cast<char>('0' + item));
+    }
+    importLanguage = ChooseItem(items);
+    ClrScr();
+
+    if (importLanguage == 1) {
+        listFileName = AskText(47, maxText);
+    } else {
+        extensionPart = AskText(89, 2);
+        firstPart = AskText(94, 6);
+        secondPart = AskText(90, 6);
+        listFileName = OldListName();
+    }
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        return;
+    }
+
+    TextColor(7);
+    // The readers start on the released store; nothing of an earlier list may hang behind it.
+    ReleaseList();
+    DosFile text;
+    DosFile bytes;
+    OpenOrStop(text, listFileName, DosAccess::readOnly);
+    OpenOrStop(bytes, listFileName, DosAccess::readWrite);
+    ReadOldList(text, bytes);
+    CloseOrStop(text);
+    CloseOrStop(bytes);
+
+    SetResultHeader();
+    SaveList();
+    ReleaseList();
+}
