@@ -1,6 +1,7 @@
 // KXDATA: the build-time tool that turns the readable package sources in data/ into the
 // package's files (driver sources in code page 437, font files, printer drivers, list files,
 // the INSTFI.DAT file list). Any fault in a source stops the build with a message naming it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -158,9 +159,11 @@ std::string ParseSequence(std::string_view quoted, const std::string& where) {
         Fail(where, "the sequence is a quoted text");
     std::string bytes;
     for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-        char c = quoted[i];
-        if (c != '\\') {
-            bytes += TrainerText(std::string_view(&quoted[i], 1), where);
+        if (quoted[i] != '\\') {
+            // A run of plain characters, converted whole (a letter may take several bytes).
+            std::size_t end = std::min(quoted.find('\\', i), quoted.size() - 1);
+            bytes += TrainerText(quoted.substr(i, end - i), where);
+            i = end - 1;
             continue;
         }
         if (i + 2 >= quoted.size()) Fail(where, "a backslash ends the sequence");
