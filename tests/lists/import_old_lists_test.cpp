@@ -122,6 +122,8 @@ const LayoutCase layoutCases[] = {
      {{"\xD2\xE0\xE2\xD2", "\xE1\xE2"}, {"zwei", "twee"}}},
     {"layout 4, English, an odd last line", '4', '3', "EKERN#12.B2", "house\r\nhuis\r\ndog", "EKERN!12.B2", 2,
      "M26", {{"house", "huis"}, {"dog", ""}}},
+    {"layout 4, a Ctrl-Z ends the text", '4', '3', "EKERN#12.B2", "house\r\nhuis\r\n\x1A" "dog\r\nhond\r\n",
+     "EKERN!12.B2", 2, "M26", {{"house", "huis"}}},
     {"layout 5", '5', '3', "EKERN_12.B2", DoubleCounted("abc") + DoubleCounted("xyz") + DoubleCounted("") +
      DoubleCounted("leer"), "EKERN!12.B2", 2, "M26", {{"abc", "xyz"}, {"", "leer"}}},
     {"layout 6, a list file without its header", '6', '3', "EKERN^12.B2", listRecords, "EKERN!12.B2", 2, "M26",
