@@ -7,8 +7,9 @@
 // State
 inline std::uint8_t oldFormat = 1;        // the old layout, 1 to 6, from the layout menu
 inline std::uint8_t importLanguage = 1;   // the language item, 1 none, 2 German, 3 English, 4 French, 5 Russian
-inline std::string extensionPart;         // up to 2 characters; the name parts keep their values
-inline std::string firstPart;             // up to 6 characters   from one import to the next
+// The name parts keep their values from one import to the next.
+inline std::string extensionPart;         // up to 2 characters
+inline std::string firstPart;             // up to 6 characters
 inline std::string secondPart;            // up to 6 characters
 
 void ImportOldList();
