@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Scan codes delivered after a 0 by ReadKey. Order of the terminal's key table follows these.
 inline constexpr std::uint8_t scanUp = 0x48;
@@ -28,5 +29,7 @@ char32_t UnicodeFromCp437(std::uint8_t code, bool fontLetters);
 // The trainer's byte for a character typed as UTF-8: a code page 437 byte, a font letter, or for
 // a Russian letter shaped like a Latin one that Latin letter. -1 when there is none.
 int TrainerByteFromUnicode(char32_t ch);
+// Appends one character as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
 // Scan code of the letter key for Alt+letter (a..z or A..Z), 0 for anything else.
 std::uint8_t AltScanCode(char letter);

@@ -43,8 +43,6 @@ std::vector<int> DosKeysFromEscape(std::u32string_view afterEsc);
 // bit 0, ANSI keeps red there.
 int AnsiColourOfPc(int pcColour);
 
-// UTF-8 for one character.
-void AppendUtf8(std::string& out, char32_t ch);
 // The screen as lines of UTF-8, trailing blanks of each row and trailing empty rows dropped;
 // every line ends with a newline. Empty when the screen is blank.
 std::string ScreenAsUtf8(const ScreenImage& cells, bool fontLetters);
