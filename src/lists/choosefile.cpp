@@ -11,6 +11,7 @@
 
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
+#include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
@@ -286,4 +287,15 @@ void ChooseListFile(bool clearScreen, bool newFile) {
         bool stopped = false;   // a stop in the editor ends only this input
         listDescription = CutText(EditLine(false, stopped), maxDescription);
     }
+}
+
+bool ChooseAndLoadList(bool clearScreen) {
+    ChooseListFile(clearScreen, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        ReleaseList();
+        return false;
+    }
+    LoadList();
+    return true;
 }

@@ -6,6 +6,9 @@
 
 // newFile false: an existing list is wanted; true: a file to be written (its description is set).
 void ChooseListFile(bool clearScreen, bool newFile);
+// An existing list chosen and loaded into the store; false, after the not-found report and with
+// the store released, when the chosen file does not exist.
+bool ChooseAndLoadList(bool clearScreen);
 
 // One list file the browser can offer, in a doubly linked chain in directory order.
 struct FileEntry {

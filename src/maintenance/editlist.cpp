@@ -36,17 +36,6 @@ bool RetypeEntry(int i) {
     return !abortFlag;
 }
 
-// Chooses the list file and loads it; false (after the report) when it does not exist.
-bool ChooseAndLoad() {
-    ChooseListFile(true, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return false;
-    }
-    LoadList();
-    return true;
-}
 
 }  // namespace
 
@@ -65,7 +54,7 @@ bool AnsweredFirstKey(int keySet) {
 void EditList() {
     ChooseListLanguage(true, false);
     if (abortFlag) return;
-    if (!ChooseAndLoad()) return;
+    if (!ChooseAndLoadList(true)) return;
     ClrScr();
     for (int i = 1; i <= entryCount; ++i) {
         SeekEntryBlock(i);
@@ -90,7 +79,7 @@ void SearchAndEdit() {
         ReleaseList();
         return;
     }
-    if (!ChooseAndLoad()) return;
+    if (!ChooseAndLoadList(true)) return;
     do {
         WritePrompt(111);
         bool foreignSide = AnsweredFirstKey(0);

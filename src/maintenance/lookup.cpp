@@ -16,13 +16,7 @@
 void LookUpWord() {
     ChooseListLanguage(true, true);
     if (abortFlag) return;
-    ChooseListFile(true, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return;
-    }
-    LoadList();
+    if (!ChooseAndLoadList(true)) return;
     do {
         WritePrompt(111);
         bool foreignSide = AnsweredFirstKey(0);

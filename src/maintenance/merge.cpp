@@ -64,13 +64,7 @@ void MergeLists() {
     ++reservedTopLines;
     const int r = reservedTopLines;
     WriteMergeHeader(r, 1);
-    ChooseListFile(false, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return;
-    }
-    LoadList();
+    if (!ChooseAndLoadList(false)) return;
     int listNumber = 1;
     bool more = true;
     while (more) {

@@ -106,13 +106,7 @@ void NewList() {
 void AppendToList() {
     ChooseListLanguage(true, true);
     if (abortFlag) return;
-    ChooseListFile(true, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return;
-    }
-    LoadList();
+    if (!ChooseAndLoadList(true)) return;
     if (!EnterPairs(true)) {
         ReleaseList();
         return;

@@ -107,13 +107,7 @@ PrinterOutcome TestPrinterWrite() {
 void PrintList() {
     ChooseListLanguage(false, true);
     if (abortFlag) return;
-    ChooseListFile(true, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return;
-    }
-    LoadList();
+    if (!ChooseAndLoadList(true)) return;
     DosFile printer;
     if (!OpenPrinter(printer)) {
         ReleaseList();
