@@ -6,7 +6,6 @@
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/choosefile.h"
-#include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "practice/drill.h"
@@ -46,12 +45,7 @@ bool ParseQuestionCount(std::string_view text, std::uint16_t& count) {
 bool StartPractice() {
     ChooseListLanguage(true, true);
     if (abortFlag) return false;
-    ChooseListFile(true, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        return false;
-    }
-    LoadList();
+    if (!ChooseAndLoadList(true)) return false;
     // Without pairs there is nothing to draw a question from. The driver has no message of
     // its own for this; the count of pairs of a pass (message 7) says it with a 0.
     if (entryCount == 0) {
