@@ -97,7 +97,8 @@ void DrawSinglePassPanel() {
     const int y = WhereY();
     TextColor(7);
     GotoStatusRow(1);
-    WriteText(PadStatusLabel(Message(7)) + IntToText(itemsInPass));
+    // The drill fills its count into this message; used as a label its place stays empty.
+    WriteText(PadStatusLabel(ExpandTemplate(Message(7), "", "", "")) + IntToText(itemsInPass));
     ClearToLineEnd();
     GotoStatusRow(2);
     WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));

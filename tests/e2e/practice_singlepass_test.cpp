@@ -91,6 +91,15 @@ TEST_F(SinglePassRun, StatusPanelShowsThePassSoFar) {
     EXPECT_EQ(Row(5, 44), "  M60-M15-M60" + std::string(31, '.'));   // a four-row panel
 }
 
+TEST_F(SinglePassRun, TheCountTemplateOfTheDrillIsALabelHere) {
+    // The drill fills its count into message 7; the single pass writes the count after it.
+    messageTable[7] = "questions #1";
+    WriteFile("LIST.KXL", ListFileBytes(0, "four", mixedPairs));
+    QueueKeys(StartKeys("LIST.KXL", '3') + "ok\r");
+    EXPECT_THROW(SinglePassTest(), KeysExhausted);
+    EXPECT_EQ(Row(1).substr(44), std::string("questions") + std::string(21, ' ') + "8     ");
+}
+
 TEST_F(SinglePassRun, AllRightAsksNothingAboutSaving) {
     WriteFile("LIST.KXL", ListFileBytes(0, "two", {{"ok", "a"}, {"ok", "b"}}));
     QueueKeys(StartKeys("LIST.KXL", '1') + "ok\rok\r" + "N");

@@ -7,56 +7,7 @@ set -u
 
 kwendrix=$(realpath "$1")
 package=$2
-driverSource="$(dirname "$0")/../../data/drivers/english.src.txt"
-export LC_ALL=C.UTF-8
-
-work=$(mktemp -d /tmp/kwsmoke.XXXXXX)
-socket="kwsmoke-$$"
-tmux_() { tmux -u -L "$socket" "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux_ capture-pane -p -t smoke 2>/dev/null; }
-
-# Column 78 (counted in characters) of each of the lines read.
-column78() {
-    local line
-    while IFS= read -r line; do printf '%s' "${line:77:1}"; done
-}
-
-fail() {
-    echo "FAIL: $*"
-    echo "---- terminal ----"
-    screen
-    echo "------------------"
-    exit 1
-}
-
-# Waits until the terminal shows every one of the texts (fixed strings), at most $timeout seconds.
-timeout=15
-wait_for() {
-    local deadline=$((SECONDS + timeout)) text shown missing
-    while :; do
-        shown=$(screen)
-        missing=
-        for text in "$@"; do
-            grep -qF -- "$text" <<<"$shown" || { missing=$text; break; }
-        done
-        [ -z "$missing" ] && return 0
-        [ -e "$work/rc" ] && fail "the trainer ended (exit code $(cat "$work/rc")) before showing \"$missing\""
-        [ $SECONDS -ge $deadline ] && fail "timed out waiting for \"$missing\""
-        sleep 0.2
-    done
-}
-
-send() { tmux_ send-keys -t smoke "$@"; sleep 0.3; }
-
-# Message n of the English driver source: the lines that are not comments are the language
-# name and then the messages 0, 1, ...
-message() { grep -v '^;' "$driverSource" | tr -d '\r' | sed -n "$(($1 + 2))p"; }
+. "$(dirname "$0")/tmuxlib.sh"
 
 [ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
 [ -d "$package" ] || fail "no package folder at $package"
@@ -67,21 +18,7 @@ mkdir -p "$work/prog"
 cp -R "$package"/. "$work/prog/"
 find "$work/prog" -maxdepth 1 -iname kxconfig.dat -delete
 
-cat >"$work/run.sh" <<EOF
-#!/bin/bash
-cd "$work/prog"
-stty -g >"$work/modes-before"
-TERM=xterm-256color "$kwendrix"
-echo \$? >"$work/rc.tmp"
-stty -g >"$work/modes-after"
-stty -a >"$work/stty-after"
-mv "$work/rc.tmp" "$work/rc"
-EOF
-chmod +x "$work/run.sh"
-printf 'set -g remain-on-exit on\nset -g status off\n' >"$work/tmux.conf"
-
-tmux_ -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s smoke "$work/run.sh" ||
-    fail "tmux could not start"
+start_program "$work/prog" "$kwendrix"
 
 # First start: the language drivers are offered with the fixed texts in both languages.
 wait_for "Selecteer taaldriver" "Select languagedriver" "Enter your choice:"
@@ -151,17 +88,7 @@ totals=$(od -An -tx1 "$work/prog/TOTGOED.DAT" 2>/dev/null | tr -d ' \n')
 
 # F ends the trainer: exit code 0, the terminal as it was, and the closing boxes still readable.
 send F
-deadline=$((SECONDS + timeout))
-until [ -e "$work/rc" ]; do
-    [ $SECONDS -ge $deadline ] && fail "the trainer did not end after F"
-    sleep 0.2
-done
-rc=$(cat "$work/rc")
-[ "$rc" = 0 ] || fail "exit code $rc"
-cmp -s "$work/modes-before" "$work/modes-after" ||
-    fail "terminal modes changed: $(cat "$work/modes-before") -> $(cat "$work/modes-after")"
-grep -qw -- "-icanon" "$work/stty-after" && fail "terminal left without line editing"
-grep -qw -- "-echo" "$work/stty-after" && fail "terminal left without echo"
+expect_end 0
 wait_for "╒" "╛"
 
 echo "PASS: first start, setup, main menu, a marked test and the way out"

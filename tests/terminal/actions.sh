@@ -1,0 +1,148 @@
+#!/bin/bash
+# Menu actions of the real trainer in a real terminal (tmux, 80 x 25): a German list typed with
+# the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8), looked up (item E),
+# printed to a file (item 9), the update from another drive (item A), and the installer.
+# Usage: actions.sh KWENDRIX KWENDRIX-INSTALL PACKAGE_DIR
+set -u
+
+kwendrix=$(realpath "$1")
+installer=$(realpath "$2")
+package=$(realpath "$3")
+. "$(dirname "$0")/tmuxlib.sh"
+
+[ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
+[ -x "$installer" ] || fail "no installer at $installer"
+
+# A program directory with settings: English driver, colour, no key help, LPT1, no font,
+# names typed (no browsing), dead keys on, the plain text printer driver.
+mkdir -p "$work/prog" "$work/disk" "$work/drive-d"
+cp -R "$package"/. "$work/prog/"
+printf '\013ENGLISH.KXL\001\000\004LPT1\002\000\001\001\013TEXTPRN.KXD' >"$work/prog/KXCONFIG.DAT"
+environment="KWENDRIX_LPT1='$work/printer.out' KWENDRIX_DRIVE_B='$work/disk'"
+start_program "$work/prog" "$kwendrix" "$environment"
+wait_for "$(message 75)" "Kwendrix 10.0 - "
+
+# Item 1: a new German list. Ctrl+A gives ä, the dead key " then u gives ü, Alt+O gives Ö.
+send 1
+wait_for "$(message 76)"
+send 2
+wait_for "$(message 35)" "$(message 33)"
+send -l M
+send C-a
+send -l dchen
+send Enter
+wait_for "$(message 36)"
+send -l girl
+send Enter
+send -l 'Gr"un'
+send Enter
+send -l green
+send Enter
+send M-o
+send -l l
+send Enter
+send -l oil
+send Enter
+send Enter
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "$(message 80)"
+send -l "Test list"
+send Enter
+wait_for "$(message 75)"
+want="4b583039$(printf '01')$(counted_hex 'Test list')"
+want="$want$(counted_hex M)84$(counted_hex dchen | cut -c3-)"
+[ -f "$work/prog/DTEST.B1" ] || fail "item 1 wrote no DTEST.B1"
+# Mädchen = 4d 84 64 63 68 65 6e, Grün = 47 72 81 6e, Öl = 99 6c
+want="4b5830390109$(printf 'Test list' | od -An -tx1 | tr -d ' \n')"
+want="${want}074d8464636865 6e"
+want=$(tr -d ' ' <<<"$want")
+want="${want}$(counted_hex girl)04477281 6e$(counted_hex green)02996c$(counted_hex oil)"
+want=$(tr -d ' ' <<<"$want")
+[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "DTEST.B1 is $(hex "$work/prog/DTEST.B1"), expected $want"
+
+# Item 8: one more pair appended, numbered 4.
+send 8
+wait_for "$(message 76)"
+send 2
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "4 $(message 33)"
+send -l Tisch
+send Enter
+send -l table
+send Enter
+send Enter
+wait_for "$(message 75)"
+want="${want}$(counted_hex Tisch)$(counted_hex table)"
+[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "after item 8 DTEST.B1 is $(hex "$work/prog/DTEST.B1")"
+
+# Item E: the foreign word Tisch looked up.
+send E
+wait_for "$(message 76)"
+send 2
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "$(message 111)"
+send F
+wait_for "$(message 92)"
+send -l Tisch
+send Enter
+wait_for "Tisch" "table" "$(message 65)"
+send N
+wait_for "$(message 75)"
+
+# Item 9: the list printed to the file named for LPT1.
+send 9
+wait_for "$(message 76)"
+send 2
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "$(message 75)"
+[ -s "$work/printer.out" ] || fail "item 9 printed nothing"
+for word in DTEST.B1 girl green oil Tisch table; do
+    grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
+done
+
+# Item A: the update from drive B: copies the listed files, shows READ.ME once, deletes it and
+# the settings, and ends the program.
+printf 'New in this version\r\n' >"$work/disk/READ.ME"
+printf 'new driver' >"$work/disk/EXTRA.KXL"
+{ printf '\011EXTRA.KXL\000\000\000'; printf '\007READ.ME\000\000\000\000\000'; } >"$work/disk/INSTFI.DAT"
+send A
+wait_for "$(message 88)"
+send Y
+wait_for "$(message 81)"
+send b
+wait_for "New in this version" "$(message 22)"
+send x
+send Enter
+expect_end 0
+wait_for "$(message 43)"
+[ "$(cat "$work/prog/EXTRA.KXL")" = "new driver" ] || fail "the update did not copy EXTRA.KXL"
+[ -e "$work/prog/READ.ME" ] && fail "READ.ME was not deleted"
+[ -e "$work/prog/KXCONFIG.DAT" ] && fail "KXCONFIG.DAT was not deleted"
+
+# The installer, run from the package folder onto drive D:.
+start_program "$package" "$installer" "KWENDRIX_DRIVE_D='$work/drive-d'"
+wait_for "Kwendrix Installation version 2.0" "Enter drive to install Kwendrix to:"
+send d
+expect_end 0
+wait_for "Kwendrix installed. To start Kwendrix, type:" "D:" "CD\\KWENDRIX"
+for file in ENGLISH.KXL NEDERLND.KXL RUSSISCH.VGA TEXTPRN.KXD INSTFI.DAT; do
+    cmp -s "$package/$file" "$work/drive-d/kwendrix/$file" || fail "the installer did not copy $file"
+done
+
+echo "PASS: new list, append, look-up, print, update from disk and the installer"

@@ -1,0 +1,96 @@
+# Shared by the terminal tests: a work folder, a private tmux server of 80 x 25, and waiting for
+# texts on its screen. Source it after setting $kwendrix; it sets $work and $socket.
+export LC_ALL=C.UTF-8
+driverSource="$(dirname "$0")/../../data/drivers/english.src.txt"
+
+work=$(mktemp -d /tmp/kwterm.XXXXXX)
+socket="kwterm-$$"
+tmux_() { tmux -u -L "$socket" "$@"; }
+cleanup() {
+    tmux_ kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tmux_ capture-pane -p -t term 2>/dev/null; }
+
+# Column 78 (counted in characters) of each of the lines read.
+column78() {
+    local line
+    while IFS= read -r line; do printf '%s' "${line:77:1}"; done
+}
+
+fail() {
+    echo "FAIL: $*"
+    echo "---- terminal ----"
+    screen
+    echo "------------------"
+    exit 1
+}
+
+# Waits until the terminal shows every one of the texts (fixed strings), at most $timeout seconds.
+timeout=15
+wait_for() {
+    local deadline=$((SECONDS + timeout)) text shown missing
+    while :; do
+        shown=$(screen)
+        missing=
+        for text in "$@"; do
+            grep -qF -- "$text" <<<"$shown" || { missing=$text; break; }
+        done
+        [ -z "$missing" ] && return 0
+        [ -e "$work/rc" ] && fail "the program ended (exit code $(cat "$work/rc")) before showing \"$missing\""
+        [ $SECONDS -ge $deadline ] && fail "timed out waiting for \"$missing\""
+        sleep 0.2
+    done
+}
+
+send() { tmux_ send-keys -t term "$@"; sleep 0.3; }
+
+# Message n of the English driver source: the lines that are not comments are the language
+# name and then the messages 0, 1, ...
+message() { grep -v '^;' "$driverSource" | tr -d '\r' | sed -n "$(($1 + 2))p"; }
+
+# Starts a program in the folder given, in the terminal; when it ends its exit code is in
+# $work/rc and the terminal modes before and after in $work/modes-before, -after, stty-after.
+# Usage: start_program FOLDER COMMAND [ENVIRONMENT ASSIGNMENTS...]
+start_program() {
+    local folder=$1 command=$2
+    shift 2
+    {
+        echo '#!/bin/bash'
+        echo "cd '$folder'"
+        echo "stty -g >'$work/modes-before'"
+        echo "env TERM=xterm-256color $* '$command'"
+        echo "echo \$? >'$work/rc.tmp'"
+        echo "stty -g >'$work/modes-after'"
+        echo "stty -a >'$work/stty-after'"
+        echo "mv '$work/rc.tmp' '$work/rc'"
+    } >"$work/run.sh"
+    chmod +x "$work/run.sh"
+    rm -f "$work/rc"
+    printf 'set -g remain-on-exit on\nset -g status off\n' >"$work/tmux.conf"
+    tmux_ kill-server 2>/dev/null
+    tmux_ -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s term "$work/run.sh" || fail "tmux could not start"
+}
+
+# Waits for the program to end and checks its exit code and that the terminal is as it was.
+expect_end() {
+    local want=$1 deadline=$((SECONDS + timeout)) rc
+    until [ -e "$work/rc" ]; do
+        [ $SECONDS -ge $deadline ] && fail "the program did not end"
+        sleep 0.2
+    done
+    rc=$(cat "$work/rc")
+    [ "$rc" = "$want" ] || fail "exit code $rc, expected $want"
+    cmp -s "$work/modes-before" "$work/modes-after" ||
+        fail "terminal modes changed: $(cat "$work/modes-before") -> $(cat "$work/modes-after")"
+    grep -qw -- "-icanon" "$work/stty-after" && fail "terminal left without line editing"
+    grep -qw -- "-echo" "$work/stty-after" && fail "terminal left without echo"
+    return 0
+}
+
+# A file's bytes as hex.
+hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+# A counted text as hex.
+counted_hex() { printf '%02x' "$(printf '%s' "$1" | wc -c)"; printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
