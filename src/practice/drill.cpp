@@ -14,6 +14,9 @@
 namespace {
 
 constexpr std::int32_t secondsPerDay = 24 * 3600;
+// Rows the question being asked may take above its prompt: a shown side of 80 characters
+// wraps once, and so may a long prompt.
+constexpr int questionRowsAbove = 3;
 
 void WriteDrillReport(std::int32_t elapsed) {
     TextColor(7);
@@ -90,8 +93,10 @@ void DrawDrillPanel() {
         const double estimate = chosenDirection == MixedDirection ? perRight * entryCount * 2
                                                                   : perRight * itemsInPass;
         WriteText(PadStatusLabel(Message(38)) + IntToText(static_cast<std::int32_t>(RoundHalfAway(estimate))));
-    } else {
-        // Only the status part of row 5: early in a pass the question being asked stands there.
+    } else if (y - questionRowsAbove <= 5) {
+        // The question being asked would lose its text: only the status part of row 5 is
+        // blanked then. Otherwise the row-4 blanking left the cursor at column 1 of row 5 and
+        // the whole row goes.
         GotoXY(45, 5);
     }
     ClearToLineEnd();

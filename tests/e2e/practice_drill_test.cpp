@@ -34,17 +34,23 @@ protected:
     static std::string Padded(const std::string& label) { return label + std::string(30 - label.size(), ' '); }
 };
 
-TEST_F(DrillRun, PanelBeforeTheFirstRightAnswerLeavesRow5ToTheQuestionText) {
+TEST_F(DrillRun, PanelBeforeTheFirstRightAnswerBlanksRow5Whole) {
     QueueKeys(StartKeys("LIST.KXL", '1') + "no\r");
     EXPECT_THROW(DrillUntilRight(), KeysExhausted);   // waiting for the answer to question 2
     EXPECT_EQ(Status(1), "pairs 3" + std::string(29, ' '));
     EXPECT_EQ(Status(2), Padded("right") + "0     ");
     EXPECT_EQ(Status(3), Padded("asked") + "1     ");
     EXPECT_EQ(Status(4), Padded("mark") + "1.0   ");
-    EXPECT_EQ(Status(5), std::string(36, ' '));
-    // Row 5 still holds the direction menu's third line up to column 44.
-    EXPECT_EQ(Row(5, 44), "  M60-M15-M60" + std::string(31, '.'));
+    // The direction menu's third line is gone; rows 3 and 4 keep theirs up to column 43.
+    EXPECT_EQ(Row(5), std::string(80, ' '));
+    EXPECT_EQ(Row(4, 43), "  M15-M60" + std::string(34, '.'));
     EXPECT_EQ(CellChar(44, 1), ' ');
+    // The question being asked stands below the panel, untouched.
+    const int prompt = WhereY();   // the cursor waits behind the prompt of question 2
+    ASSERT_GT(prompt, 5);
+    EXPECT_EQ(RowTrimmed(prompt), "?");
+    const std::string shown = RowTrimmed(prompt - 1);
+    EXPECT_TRUE(shown == "a" || shown == "b" || shown == "c") << shown;
 }
 
 TEST_F(DrillRun, PanelAfterTheFirstRightAnswerShowsTheEstimate) {
