@@ -1,0 +1,120 @@
+// The shared set-up of the fuzz targets.
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "keyboard/editline.h"
+#include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "platform/dosfiles.h"
+#include "platform/heap.h"
+#include "platform/screen.h"
+#include "printing/printerdriver.h"
+#include "shell/config.h"
+#include "shell/messages.h"
+
+namespace {
+
+std::string fuzzDirectory;   // set once by StartFuzzing
+
+}  // namespace
+
+void StartFuzzing() {
+    if (!fuzzDirectory.empty()) return;
+    std::random_device unique;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kwfuzz-" + std::to_string(unique()) + std::to_string(unique()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    fuzzDirectory = dir.string();
+    setenv("HOME", fuzzDirectory.c_str(), 1);
+    // A directory left by a killed fuzzer is small; a normal end removes it.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::current_path("/", ignored);
+        std::filesystem::remove_all(fuzzDirectory, ignored);
+    });
+    StartScriptedScreen();
+    AllocateFirstBlock();
+}
+
+void StartFuzzInput() {
+    StartScriptedScreen();
+    for (int n = 0; n < messageCount; ++n) messageTable[n] = "M" + std::to_string(n);
+    keySets = {"FT", "YN", "RS", "AT"};
+    languageDriverName.clear();
+    colourMode = false;
+    keyboardHelp = false;
+    printerPort = "LPT1";
+    displayType = 2;
+    browseByDescription = false;
+    deadKeys = false;
+    printerDriverPresent = false;
+    abortFlag = false;
+    correctionKeyAllowed = false;
+    reservedTopLines = 0;
+    russianInput = false;
+    controlKeyMap.fill(0);
+    extendedKeyMap.fill(0);
+    ClearPrinterSequences();
+    ReleaseList();
+    entryCount = 0;
+    listFileName.clear();
+    listDescription.clear();
+    listLanguage = 0;
+    // StartScriptedScreen forgot what the store's first block takes.
+    heapUsedBytes = static_cast<long>(sizeof(ListBlock));
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzzDirectory, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+}
+
+const std::string& FuzzDirectory() { return fuzzDirectory; }
+
+void WriteFuzzFile(const std::string& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFuzzFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FuzzFileThere(const std::string& name) { return std::filesystem::exists(name); }
+
+void FuzzFinding(const char* what) {
+    std::fprintf(stderr, "fuzz finding: %s\n", what);
+    std::abort();
+}
+
+std::string FuzzLanguageDriverBytes() {
+    std::string bytes = "KXL\x0A";
+    auto counted = [&bytes](std::string_view text) {
+        bytes.push_back(static_cast<char>(text.size()));
+        bytes.append(text);
+    };
+    counted("Fuzzish");
+    for (int n = 0; n < messageCount; ++n) counted("M" + std::to_string(n));
+    for (const char* keys : {"FT", "YN", "RS", "AT"}) counted(keys);
+    return bytes;
+}
+
+std::string FuzzListFileBytes(std::uint8_t language, std::string_view description, int pairs) {
+    std::string bytes = "KX09";
+    bytes.push_back(static_cast<char>(language));
+    bytes.push_back(static_cast<char>(description.size()));
+    bytes.append(description);
+    for (int i = 1; i <= pairs; ++i) {
+        for (std::string text : {"w" + std::to_string(i), "t" + std::to_string(i)}) {
+            bytes.push_back(static_cast<char>(text.size()));
+            bytes.append(text);
+        }
+    }
+    return bytes;
+}
