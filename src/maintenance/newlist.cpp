@@ -80,7 +80,9 @@ bool EnterPairs(bool directColours) {
 void NewList() {
     ChooseListLanguage(true, true);
     if (abortFlag) return;
-    // The language's own prefix, given back when the user will not overwrite a file.
+    // The language's own prefix, given back when the user will not overwrite a file. The first
+    // letter of the refused name is not enough: a typed name starts with any letter, and a list of
+    // no language has no prefix (so no name scheme) at all.
     const std::string prefix = listFileName;
     ClrScr();
     entryCount = 0;
