@@ -53,9 +53,10 @@ void SeekEntryBlock(std::uint16_t n) {
 }
 
 bool AppendEntry() {
-    // The counter is 16 bits wide: one more entry would wrap it to 0 and lose the whole list,
-    // so a full counter is reported like a full memory.
-    bool full = entryCount == 0xFFFF;
+    // A list holds at most maxListEntries pairs: the practice modes keep a flag per entry up to
+    // that number, and a longer list (only a foreign or damaged file can be one) is refused
+    // like a full memory, keeping the pairs before.
+    bool full = entryCount >= maxListEntries;
     if (!full && (entryCount + 1) % pairsPerBlock != 0) {
         ++entryCount;
         return true;
