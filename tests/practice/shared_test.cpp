@@ -212,6 +212,20 @@ TEST_F(PracticeShared, ShortTotalsFileIsARunTimeErrorStop) {
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), shortFile);
 }
 
+TEST_F(PracticeShared, AReadOnlyTotalsFileCannotBeMadeAnewAndStops) {
+    const std::string totals("\x0A\x00\x00\x00\x07\x00\x00\x00", 8);
+    WriteFile("TOTGOED.DAT", totals);
+    std::filesystem::permissions(dir / "TOTGOED.DAT", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    try {
+        LoadPracticeTotals();
+        FAIL() << "no stop";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 5);
+    }
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), totals);
+}
+
 TEST_F(PracticeShared, SavedTotalsReplaceTheFileWhole) {
     WriteFile("TOTGOED.DAT", std::string("\x0A\x00\x00\x00\x07\x00\x00\x00", 8));
     PracticeTotals = {0x01020304, -2};
