@@ -6,6 +6,8 @@
 
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
+#include "lists/store.h"
+#include "maintenance/newlist.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
@@ -238,6 +240,23 @@ TEST_F(EditLineTest, StopQuestionWithoutHeapIsTheRunTimeErrorStop) {
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 203);
     }
+}
+
+// With the keyboard help above the work window, the entry rows found by their number are
+// screen rows, and the corrected words go to the same rows of the work window.
+TEST_F(EditLineTest, CorrectionRepairsTheEntryRowsBelowTheKeyboardHelp) {
+    AllocateFirstBlock();
+    Window(1, 1, 80, 24);
+    keyboardHelp = true;
+    QueueKeys(std::string(1, itemGerman) + "w1\rt1\r" "w2\rt2\r" "w3" + homeKey + "F" "w2\r" "new\rneu\r");
+    EXPECT_THROW(NewList(), KeysExhausted);
+    ASSERT_EQ(reservedTopLines, 2);
+    const char* rows[] = {"M35", "M23", "1 M33 w1", "M36 t1", "2 M33 new", "M36 neu", "3 M33 w3"};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(RowTrimmed(k + 3), rows[k]) << "row " << k + 3;
+    EXPECT_EQ(RowTrimmed(2), std::string(39, ' ') + "M3");   // the help is untouched
+    EXPECT_EQ(WhereY(), 7);                                   // window row of entry 3
+    EXPECT_EQ(WhereX(), 9);
+    ReleaseList();
 }
 
 TEST_F(EditLineTest, ReadScreenTextReadsConsecutiveCells) {
