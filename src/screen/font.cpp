@@ -25,10 +25,10 @@ void LoadScreenFont() {
 }
 
 void SetTextMode() {
-    Window(1, 1, screenWidth, screenHeight);
-    TextBackground(0);
-    TextColor(7);
-    ClrScr();
+    // The video mode set clears the whole screen in light grey on black and puts the cursor
+    // home; the console's own window and text colour are not the adapter's and stay as set.
+    screenCells.fill(ScreenCell{' ', 0x07});
+    GotoXY(1, 1);
     ShowFontLetters(false);
 }
 

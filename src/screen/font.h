@@ -9,8 +9,9 @@ inline std::array<std::uint8_t, 752> fontGlyphs{};   // 47 glyphs of 16 bytes wh
 
 // Reads RUSSISCH.VGA (displayType 1) or RUSSISCH.EGA (0); other types load nothing.
 void LoadScreenFont();
-// Text mode 80 x 25 afresh, whatever displayType is: whole screen cleared in light grey on
-// black, the adapter's own character set back.
+// Text mode 80 x 25 afresh, whatever displayType is: the whole screen cleared in light grey
+// on black, the cursor home, the adapter's own character set back; the text window and the
+// text colour stay as they were.
 void SetTextMode();
 // SetTextMode for displayType 0 or 1; nothing otherwise.
 void ResetVideoMode();

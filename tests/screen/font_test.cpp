@@ -81,13 +81,16 @@ TEST_F(FontTest, ResetVideoModeClearsTheScreenOnlyForAnAdapter) {
             EXPECT_EQ(windowTop, 5);
             EXPECT_TRUE(fontLettersShown);
         } else {
+            // The whole screen, outside the window too, is cleared in light grey on black.
             EXPECT_EQ(CellChar(1, 25), ' ');
             EXPECT_EQ(CellAttr(1, 25), 0x07);
-            EXPECT_EQ(windowLeft, 1);
-            EXPECT_EQ(windowTop, 1);
-            EXPECT_EQ(windowRight, 80);
-            EXPECT_EQ(windowBottom, 25);
-            EXPECT_EQ(textAttr, 0x07);
+            EXPECT_EQ(CellAttr(10, 7), 0x07);
+            // The mode set is the adapter's: the console keeps its window and text colour.
+            EXPECT_EQ(windowLeft, 3);
+            EXPECT_EQ(windowTop, 5);
+            EXPECT_EQ(windowRight, 40);
+            EXPECT_EQ(windowBottom, 10);
+            EXPECT_EQ(textAttr, 0x1E);
             EXPECT_EQ(WhereX(), 1);
             EXPECT_EQ(WhereY(), 1);
             EXPECT_FALSE(fontLettersShown);
