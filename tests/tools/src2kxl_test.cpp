@@ -73,8 +73,10 @@ const LineCase lineCases[] = {
     {"bytes above 127 are taken as they are", "L\r\n\x89\xD1\xFF\r\n", {{0, "L"}, {1, "\x89\xD1\xFF"}}},
     {"a language name of 300 characters keeps 255", std::string(300, 'x') + "\r\nA\r\n",
      {{0, std::string(255, 'x')}, {1, "A"}}},
-    {"a message of 90 characters keeps the 80 of its slot", "L\r\n" + std::string(90, 'm') + "\r\nB\r\n",
-     {{0, "L"}, {1, std::string(80, 'm')}, {2, "B"}}},
+    {"a message of 300 characters is written as 255", "L\r\n" + std::string(300, 'm') + "\r\nB\r\n",
+     {{0, "L"}, {1, std::string(255, 'm')}, {2, "B"}}},
+    {"a key set of three letters is written whole", std::string(125, '\r') + "YNX\r\n",
+     {{125, "YNX"}}},
     {"a source of comments only gives empty fields", "; a\r\n; b\r\n", {}},
     {"an empty source gives empty fields", "", {}},
 };
@@ -89,8 +91,7 @@ TEST_F(Src2kxlTest, WritesEachDataLineAsTheNextField) {
 }
 
 TEST_F(Src2kxlTest, FullSourceFillsEveryFieldAndReadsNoFurther) {
-    // 126 data lines with comments between them, four more lines that are never read, and a
-    // key set written with three letters.
+    // 126 data lines with comments between them, and four more lines that are never read.
     std::string source = "; Test driver\r\nTest language\r\n";
     std::map<int, std::string> fields = {{0, "Test language"}};
     for (int n = 0; n < 121; ++n) {
@@ -98,10 +99,10 @@ TEST_F(Src2kxlTest, FullSourceFillsEveryFieldAndReadsNoFurther) {
         source += "Message " + std::to_string(n) + " #1\r\n";
         fields[1 + n] = "Message " + std::to_string(n) + " #1";
     }
-    const char* keys[] = {"FT", "YNX", "RS", "AT"};
+    const char* keys[] = {"FT", "YN", "RS", "AT"};
     for (int k = 0; k < 4; ++k) {
         source += std::string(keys[k]) + "\r\n";
-        fields[122 + k] = std::string(keys[k]).substr(0, 2);
+        fields[122 + k] = keys[k];
     }
     source += "extra 1\r\nextra 2\r\n\r\nextra 3\r\n";
     WriteFile("FULL.SRC", source);

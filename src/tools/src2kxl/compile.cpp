@@ -21,14 +21,6 @@ std::string ReadDataLine(DosFile& source) {
     return line;
 }
 
-// Longer messages and key sets would not fit their slots in the trainer: they are cut to the
-// slot, the language name is kept whole.
-std::size_t FieldLimit(int dataLine) {
-    if (dataLine == 0) return maxText;
-    if (dataLine <= 121) return maxMessage;
-    return maxKeySet;
-}
-
 // Names inside the program are code page 437 bytes; the command line gives UTF-8. A name that
 // is not valid UTF-8, or holds a character without a byte, is taken as it stands.
 std::string DosNameOf(const std::string& argument) {
@@ -76,8 +68,11 @@ int RunSrc2kxl(const std::vector<std::string>& args, std::ostream& out) {
     out.flush();   // a run-time error stop below must not lose the opening lines
 
     WriteOrStop(target, signature, sizeof signature);
+    // Each line goes out as it was read (a line holds at most 255 characters). A message or key
+    // set longer than its slot is still written whole: the trainer's loader reads every byte of a
+    // record and keeps what fits, so the driver stays in step.
     for (int dataLine = 0; dataLine < sourceDataLines; ++dataLine)
-        WriteCountedOrStop(target, CutText(ReadDataLine(source), FieldLimit(dataLine)));
+        WriteCountedOrStop(target, CutText(ReadDataLine(source), maxText));
     DosClose(source);
     CloseOrStop(target);
     return 0;
