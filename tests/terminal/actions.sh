@@ -1,23 +1,25 @@
 #!/bin/bash
 # Menu actions of the real trainer in a real terminal (tmux, 80 x 25): a German list typed with
 # the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8), looked up (item E),
-# printed to a file (item 9), the update from another drive (item A), and the installer.
-# Usage: actions.sh KWENDRIX KWENDRIX-INSTALL PACKAGE_DIR
+# printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
+# with the screen font's letters, the update from another drive (item A), and the installer.
+# Usage: actions.sh KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
 set -u
 
 kwendrix=$(realpath "$1")
 installer=$(realpath "$2")
-package=$(realpath "$3")
+kxlist=$(realpath "$3")
+package=$(realpath "$4")
 . "$(dirname "$0")/tmuxlib.sh"
 
 [ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
 [ -x "$installer" ] || fail "no installer at $installer"
 
-# A program directory with settings: English driver, colour, no key help, LPT1, no font,
+# A program directory with settings: English driver, colour, no key help, LPT1, the VGA font,
 # names typed (no browsing), dead keys on, the plain text printer driver.
 mkdir -p "$work/prog" "$work/disk" "$work/drive-d"
 cp -R "$package"/. "$work/prog/"
-printf '\013ENGLISH.KXL\001\000\004LPT1\002\000\001\001\013TEXTPRN.KXD' >"$work/prog/KXCONFIG.DAT"
+printf '\013ENGLISH.KXL\001\000\004LPT1\001\000\001\001\013TEXTPRN.KXD' >"$work/prog/KXCONFIG.DAT"
 environment="KWENDRIX_LPT1='$work/printer.out' KWENDRIX_DRIVE_B='$work/disk'"
 start_program "$work/prog" "$kwendrix" "$environment"
 wait_for "$(message 75)" "Kwendrix 10.0 - "
@@ -115,6 +117,27 @@ wait_for "$(message 75)"
 for word in DTEST.B1 girl green oil Tisch table; do
     grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
 done
+
+# A Russian list typed in Cyrillic, brought in with kxlist, and looked up in the trainer: the
+# word typed through the transliteration (d o m) and shown in the font's letters.
+printf 'дом\thouse\nзима\twinter\n' >"$work/russian.tsv"
+"$kxlist" import --language ru "$work/russian.tsv" "$work/prog/RDOM.B1" >/dev/null || fail "kxlist import"
+send E
+wait_for "$(message 76)"
+send 5
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l RDOM.B1
+send Enter
+wait_for "$(message 111)"
+send F
+wait_for "$(message 92)"
+send -l dom
+send Enter
+wait_for "дoм, house" "$(message 65)"
+send N
+wait_for "$(message 75)"
 
 # Item A: the update from drive B: copies the listed files, shows READ.ME once, deletes it and
 # the settings, and ends the program.

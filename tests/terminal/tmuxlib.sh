@@ -1,7 +1,7 @@
 # Shared by the terminal tests: a work folder, a private tmux server of 80 x 25, and waiting for
 # texts on its screen. Source it after setting $kwendrix; it sets $work and $socket.
 export LC_ALL=C.UTF-8
-driverSource="$(dirname "$0")/../../data/drivers/english.src.txt"
+driverSource="$(dirname "${BASH_SOURCE[0]}")/../../data/drivers/english.src.txt"
 
 work=$(mktemp -d /tmp/kwterm.XXXXXX)
 socket="kwterm-$$"
@@ -13,6 +13,8 @@ cleanup() {
 trap cleanup EXIT
 
 screen() { tmux_ capture-pane -p -t term 2>/dev/null; }
+# After the program's end its last lines may have scrolled into the terminal's history.
+screen_and_history() { tmux_ capture-pane -p -S - -t term 2>/dev/null; }
 
 # Column 78 (counted in characters) of each of the lines read.
 column78() {
@@ -30,16 +32,20 @@ fail() {
 
 # Waits until the terminal shows every one of the texts (fixed strings), at most $timeout seconds.
 timeout=15
+# Once the program has ended, tmux may still be drawing its last output: a short grace follows.
 wait_for() {
-    local deadline=$((SECONDS + timeout)) text shown missing
+    local deadline=$((SECONDS + timeout)) ended= text shown missing
     while :; do
-        shown=$(screen)
+        if [ -e "$work/rc" ]; then shown=$(screen_and_history); else shown=$(screen); fi
         missing=
         for text in "$@"; do
             grep -qF -- "$text" <<<"$shown" || { missing=$text; break; }
         done
         [ -z "$missing" ] && return 0
-        [ -e "$work/rc" ] && fail "the program ended (exit code $(cat "$work/rc")) before showing \"$missing\""
+        if [ -e "$work/rc" ]; then
+            [ -z "$ended" ] && ended=$((SECONDS + 3))
+            [ $SECONDS -ge $ended ] && fail "the program ended (exit code $(cat "$work/rc")) before showing \"$missing\""
+        fi
         [ $SECONDS -ge $deadline ] && fail "timed out waiting for \"$missing\""
         sleep 0.2
     done
@@ -63,6 +69,8 @@ start_program() {
         echo "stty -g >'$work/modes-before'"
         echo "env TERM=xterm-256color $* '$command'"
         echo "echo \$? >'$work/rc.tmp'"
+        # The pane stays alive a moment, so tmux has drawn all the program wrote before it ended.
+        echo "sleep 1"
         echo "stty -g >'$work/modes-after'"
         echo "stty -a >'$work/stty-after'"
         echo "mv '$work/rc.tmp' '$work/rc'"
