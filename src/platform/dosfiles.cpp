@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,6 +228,19 @@ void Untrack(int handle) {
 
 void ResetFile(DosFile& file) { file = DosFile{}; }
 
+// ---- The crash tests' kill ----
+
+// Whether this step of writing a file is the one faultKillAtStep names.
+bool KillStepReached() {
+    if (faultKillAtStep <= 0) return false;
+    return --faultKillAtStep == 0;
+}
+
+// Counts one step and dies at the named one, as a power cut or a kill would end the program.
+void KillAtStep() {
+    if (KillStepReached()) kill(getpid(), SIGKILL);
+}
+
 // ---- Reading ----
 
 // Refills the look-ahead buffer when it is used up; false at the end of the file.
@@ -365,6 +379,7 @@ int DosCreate(DosFile& file, std::string_view name) {
     int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, mode);
     if (handle < 0) return DosErrorOf(errno);
     if (mode != 0666) fchmod(handle, mode);
+    KillAtStep();
     file.handle = handle;
     file.created = true;
     file.diskPath = hidden;
@@ -377,10 +392,13 @@ int DosClose(DosFile& file) {
     if (file.handle < 0) return dosFileNotOpen;
     int result = dosOk;
     if (file.created) {
+        KillAtStep();
         if (fsync(file.handle) != 0) result = DosErrorOf(errno);
         if (close(file.handle) != 0 && result == dosOk) result = DosErrorOf(errno);
+        KillAtStep();
         if (result == dosOk && rename(file.diskPath.c_str(), file.targetPath.c_str()) != 0)
             result = DosErrorOf(errno);
+        KillAtStep();
         if (result != dosOk) {
             unlink(file.diskPath.c_str());   // the old file stays as it was
         } else {
@@ -450,6 +468,12 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
         faultWriteBytesLeft -= static_cast<long>(allowed);
     }
     const auto* in = static_cast<const char*>(data);
+    if (KillStepReached()) {
+        // Half the bytes reach the file before the end, as with a crash in the middle.
+        ssize_t partial = write(file.handle, in, allowed / 2);
+        static_cast<void>(partial);
+        kill(getpid(), SIGKILL);
+    }
     std::size_t done = 0;
     while (done < allowed) {
         ssize_t n = write(file.handle, in + done, allowed - done);

@@ -52,6 +52,7 @@ void StartScriptedScreen() {
     faultCreateWriteProtected = 0;
     faultWriteBytesLeft = -1;
     faultOpenDeviceFailures = 0;
+    faultKillAtStep = 0;
     heapLimitBytes = -1;
     heapUsedBytes = 0;
 }
