@@ -113,7 +113,9 @@ void SaveList() {
     for (;;) {
         int error = DosCreate(file, listFileName);
         if (error == dosOk) break;
-        if (error != dosWriteProtected) RunError(error);
+        // A read-only file in the way is answered like a write-protected disk: the user can
+        // lift the protection and go on, instead of losing the pairs just typed.
+        if (error != dosWriteProtected && error != dosAccessDenied) RunError(error);
         SetTextColour(4);
         WriteLine(Message(20) + " " + Message(37));
         WaitForKey();

@@ -272,6 +272,21 @@ TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
     EXPECT_EQ(ReadFile("PROT.KXL"), std::string("KX09\0\x01", 6) + "d" + Record("a", "b"));
 }
 
+TEST_F(ListFileTest, ReadOnlyFileInTheWayIsReportedLikeAProtectedDisk) {
+    messageTable[20] = "Disk is write-protected.";
+    messageTable[37] = "Press a key.";
+    WriteFile("KEEP.KXL", "old bytes");
+    std::filesystem::permissions(dir / "KEEP.KXL", std::filesystem::perms::owner_read);
+    FillStore({{"a", "b"}});
+    listFileName = "KEEP.KXL";
+    QueueKeys("x");   // one retry, still read-only; then the test ends while the question waits
+    EXPECT_THROW(SaveList(), KeysExhausted);
+    EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
+    EXPECT_EQ(RowTrimmed(2), "Disk is write-protected. Press a key.");
+    EXPECT_EQ(ReadFile("KEEP.KXL"), "old bytes");
+    std::filesystem::permissions(dir / "KEEP.KXL", std::filesystem::perms::owner_all);
+}
+
 TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
     listDescription = "old";
     FillStore(NumberedPairs(10));
