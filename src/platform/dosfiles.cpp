@@ -348,6 +348,11 @@ int DosOpen(DosFile& file, std::string_view name, DosAccess access) {
     // The read-only attribute, tested explicitly: root's open() would ignore it.
     if (access == DosAccess::readWrite && (st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
     int handle = open(path.c_str(), (access == DosAccess::readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    // A file without the read-only attribute that this user still may not write (another
+    // user's, as in an installed package folder, or one on a read-only mount) is opened for
+    // reading: files of bytes are only ever read through an open, never written in place.
+    if (handle < 0 && access == DosAccess::readWrite && (errno == EACCES || errno == EROFS))
+        handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) return DosErrorOf(errno);
     file.handle = handle;
     file.diskPath = path;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,6 +121,30 @@ TEST_F(DosFilesTest, ReadOnlyAttributeHoldsEvenForRoot) {
     ASSERT_EQ(DosOpen(file, "TOTGOED.DAT", DosAccess::readOnly), dosOk);
     EXPECT_EQ(DosClose(file), dosOk);
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), "12345678");
+}
+
+TEST_F(DosFilesTest, AnotherUsersFileWithoutTheAttributeOpensForReading) {
+    // An installed package folder: the files belong to root, mode 644, and a user runs the
+    // installer there. Needs root to make such a file and to become another user.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    WriteFile("INSTFI.DAT", "records");
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir / "INSTFI.DAT").c_str(), 0644), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        DosFile file;
+        int opened = DosOpen(file, "INSTFI.DAT", DosAccess::readWrite);
+        char bytes[7] = {};
+        std::size_t got = 0;
+        bool read = opened == dosOk && DosRead(file, bytes, sizeof bytes, got) == dosOk && got == 7;
+        _exit(opened != dosOk ? 1 : read ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not opened, 2: not read, 3: could not change user";
 }
 
 TEST_F(DosFilesTest, ErrorNumbersOfMissingThings) {
