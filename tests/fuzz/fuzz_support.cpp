@@ -22,6 +22,19 @@ namespace {
 
 std::string fuzzDirectory;   // set once by StartFuzzing
 
+void CheckNoHiddenFileLeft() {
+    // A stop or an end gives up its unfinished replacements: the only hidden files may be those
+    // of a save still open (the keys ran out while it was under way).
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fuzzDirectory, ignored)) {
+        if (entry.path().filename().string()[0] != '.') continue;
+        bool open = false;
+        for (const OpenDosHandle& handle : openDosHandles)
+            open = open || std::filesystem::equivalent(handle.hiddenPath, entry.path(), ignored);
+        if (!open) FuzzFinding("a hidden file left behind");
+    }
+}
+
 }  // namespace
 
 void StartFuzzing() {
@@ -44,6 +57,7 @@ void StartFuzzing() {
 }
 
 void StartFuzzInput() {
+    CheckNoHiddenFileLeft();
     StartScriptedScreen();
     for (int n = 0; n < messageCount; ++n) messageTable[n] = "M" + std::to_string(n);
     keySets = {"FT", "YN", "RS", "AT"};

@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dosfiles.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
 
 // Sets up the target's private directory (the current directory from now on, and HOME, so the
-// C: drive stays inside it too). Called once per process.
+// C: drive stays inside it too). Called once per process, before the fuzzer reads its corpus:
+// give a target absolute paths for its corpus and its artifacts.
 void StartFuzzing();
 // A fresh program state for one input: scripted screen, test messages, default settings, the
 // released store, no faults, and an empty directory.
@@ -34,11 +36,12 @@ inline std::string_view FuzzBytes(const std::uint8_t* data, std::size_t size) {
     do { if (!(condition)) FuzzFinding(#condition); } while (false)
 
 // Runs one read; a stop, a program end or the end of the queued keys is an expected outcome.
-// Returns true when the read ran to its end.
+// Returns true when the read ran to its end, which leaves no file open.
 template <typename Read>
 bool RunFuzzRead(Read read) {
     try {
         read();
+        if (!openDosHandles.empty()) FuzzFinding("a file left open after the read");
         return true;
     } catch (const ProgramEnd&) {
     } catch (const KeysExhausted&) {
