@@ -78,15 +78,7 @@ void DrawDrillPanel() {
     GotoStatusRow(1);
     WriteText(ExpandTemplate(Message(7), IntToText(itemsInPass), "", ""));
     ClearToLineEnd();
-    GotoStatusRow(2);
-    WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));
-    ClearToLineEnd();
-    GotoStatusRow(3);
-    WriteText(PadStatusLabel(Message(4)) + IntToText(passAsked));
-    ClearToLineEnd();
-    GotoStatusRow(4);
-    WriteText(PadStatusLabel(Message(79)) + RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
-    ClearToLineEnd();
+    WritePassStatusRows();
     if (seriesRight > 0) {
         GotoStatusRow(5);
         const double perRight = static_cast<double>(passAsked) / seriesRight;

@@ -111,3 +111,15 @@ Verdict AskQuestion(QuestionForm form) {
     WriteLine(ExpandTemplate(Message(46), foreign, translation, ""));
     return right ? Verdict::right : Verdict::wrong;
 }
+
+void WritePassStatusRows() {
+    GotoStatusRow(2);
+    WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));
+    ClearToLineEnd();
+    GotoStatusRow(3);
+    WriteText(PadStatusLabel(Message(4)) + IntToText(passAsked));
+    ClearToLineEnd();
+    GotoStatusRow(4);
+    WriteText(PadStatusLabel(Message(79)) + RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
+    ClearToLineEnd();
+}

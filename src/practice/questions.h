@@ -31,3 +31,7 @@ std::uint16_t ReadQuestionCount();
 // One question on currentEntry in questionDirection. A confirmed stop releases the list and
 // gives Verdict::stopped; the caller then returns to the main menu without writing anything.
 Verdict AskQuestion(QuestionForm form);
+
+// Rows 2 to 4 of the status panel of a drill or single pass: right answers, questions asked
+// and the running mark, each row blanked to its end.
+void WritePassStatusRows();

@@ -100,15 +100,7 @@ void DrawSinglePassPanel() {
     // The drill fills its count into this message; used as a label its place stays empty.
     WriteText(PadStatusLabel(ExpandTemplate(Message(7), "", "", "")) + IntToText(itemsInPass));
     ClearToLineEnd();
-    GotoStatusRow(2);
-    WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));
-    ClearToLineEnd();
-    GotoStatusRow(3);
-    WriteText(PadStatusLabel(Message(4)) + IntToText(passAsked));
-    ClearToLineEnd();
-    GotoStatusRow(4);
-    WriteText(PadStatusLabel(Message(79)) + RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
-    ClearToLineEnd();
+    WritePassStatusRows();
     GotoXY(x, y);
 }
 

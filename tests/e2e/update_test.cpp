@@ -9,17 +9,11 @@
 #include "shell/filelist.h"
 #include "shell/trainer.h"
 #include "shell/update.h"
+#include "support/filelist_bytes.h"
 #include "support/fixture.h"
 #include "../shell/driver_bytes.h"
 
 namespace {
-
-std::string Record(std::string_view name) {
-    std::string record(1, static_cast<char>(name.size()));
-    record.append(name);
-    record.resize(fileListRecordSize, '\0');
-    return record;
-}
 
 class UpdateTest : public ScriptedTest {
 protected:
@@ -64,7 +58,7 @@ TEST_F(UpdateTest, CopiesShowsReadMeUntilEnterAndEnds) {
     const std::string driver = LanguageDriverBytes("Testish", NumberedMessages("T"), {"FT", "YN", "RS", "AT"});
     WriteDisk("NEW.KXL", driver);
     WriteDisk("READ.ME", "What is new\r\nSecond line\r\n");
-    WriteDisk("INSTFI.DAT", Record("NEW.KXL") + Record("READ.ME"));
+    WriteDisk("INSTFI.DAT", FileListRecord("NEW.KXL") + FileListRecord("READ.ME"));
 
     // Yes, drive b (small letter), then two keys that only beep, then Enter.
     EXPECT_EQ(Update("yb" "x" + Scan(0x48) + "\r"), 0);
@@ -88,7 +82,7 @@ TEST_F(UpdateTest, CopiesShowsReadMeUntilEnterAndEnds) {
 
 TEST_F(UpdateTest, ReadMeIsShownWithItsLines) {
     WriteDisk("READ.ME", "What is new\r\nSecond line\r\n");
-    WriteDisk("INSTFI.DAT", Record("READ.ME"));
+    WriteDisk("INSTFI.DAT", FileListRecord("READ.ME"));
     QueueKeys("YB");
     try {
         UpdateFromDisk();
@@ -111,7 +105,7 @@ TEST_F(UpdateTest, NoFileListIsReportedAndNothingChanges) {
 TEST_F(UpdateTest, AListNamingAPathOutsideIsRefusedBeforeAnyCopy) {
     WriteDisk("GOOD.DAT", "good");
     WriteDisk("EVIL.DAT", "evil");
-    WriteDisk("INSTFI.DAT", Record("GOOD.DAT") + Record("../EVIL.DAT"));
+    WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT") + FileListRecord("../EVIL.DAT"));
     EXPECT_EQ(Update("YB "), -1);
     EXPECT_EQ(RowTrimmed(3), "M50 M37");
     EXPECT_FALSE(FileThere("GOOD.DAT"));
@@ -121,7 +115,7 @@ TEST_F(UpdateTest, AListNamingAPathOutsideIsRefusedBeforeAnyCopy) {
 
 TEST_F(UpdateTest, MissingListedFileStopsWithEarlierCopiesKept) {
     WriteDisk("GOOD.DAT", "good");
-    WriteDisk("INSTFI.DAT", Record("GOOD.DAT") + Record("GONE.DAT"));
+    WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT") + FileListRecord("GONE.DAT"));
     EXPECT_EQ(Update("YB"), 2);
     EXPECT_EQ(endLine.rfind("Runtime error 2 at ", 0), 0u) << endLine;
     EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
@@ -130,7 +124,7 @@ TEST_F(UpdateTest, MissingListedFileStopsWithEarlierCopiesKept) {
 
 TEST_F(UpdateTest, IncompleteRecordStopsAfterTheEarlierCopies) {
     WriteDisk("GOOD.DAT", "good");
-    WriteDisk("INSTFI.DAT", Record("GOOD.DAT") + "\x04GO");
+    WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT") + "\x04GO");
     EXPECT_EQ(Update("YB"), 100);
     EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
     EXPECT_TRUE(FileThere("KXCONFIG.DAT"));

@@ -7,17 +7,11 @@
 #include "platform/runerror.h"
 #include "platform/scripted.h"
 #include "shell/filelist.h"
+#include "support/filelist_bytes.h"
 #include "support/fixture.h"
 #include "tools/install/installer.h"
 
 namespace {
-
-std::string Record(std::string_view name) {
-    std::string record(1, static_cast<char>(name.size()));
-    record.append(name);
-    record.resize(fileListRecordSize, '\0');
-    return record;
-}
 
 class InstallerTest : public ScriptedTest {
 protected:
@@ -55,7 +49,7 @@ TEST_F(InstallerTest, CopiesEveryListedFileAndTellsHowToStart) {
     WriteFile("ENGLISH.KXL", "driver bytes");
     WriteFile("BIG.DAT", std::string(3 * 65535 + 1, 'x'));
     WriteFile("EMPTY.DAT", "");
-    WriteFile("instfi.dat", Record("ENGLISH.KXL") + Record("BIG.DAT") + Record("EMPTY.DAT"));
+    WriteFile("instfi.dat", FileListRecord("ENGLISH.KXL") + FileListRecord("BIG.DAT") + FileListRecord("EMPTY.DAT"));
 
     EXPECT_EQ(Install("d"), 0);
 
@@ -71,7 +65,7 @@ TEST_F(InstallerTest, CopiesEveryListedFileAndTellsHowToStart) {
 
 TEST_F(InstallerTest, SecondRunAcceptsTheDirectoryAndReplacesTheCopies) {
     WriteFile("READ.ME", "first");
-    WriteFile("instfi.dat", Record("READ.ME"));
+    WriteFile("instfi.dat", FileListRecord("READ.ME"));
     ASSERT_EQ(Install("D"), 0);
     ASSERT_EQ(Installed("READ.ME"), "first");
 
@@ -93,11 +87,11 @@ struct FailureCase {
 TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
     const FailureCase cases[] = {
         {"no list", false, "", "Kan instfi.dat niet openen", "Cannot open instfi.dat"},
-        {"missing source", true, Record("HERE.DAT") + Record("GONE.DAT"), "Kan het bestand niet vinden",
+        {"missing source", true, FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"), "Kan het bestand niet vinden",
          "Can't find file"},
-        {"parent directory", true, Record("HERE.DAT") + Record("..\\EVIL.DAT"),
+        {"parent directory", true, FileListRecord("HERE.DAT") + FileListRecord("..\\EVIL.DAT"),
          "Ongeldige bestandsnaam in instfi.dat", "Invalid file name in instfi.dat"},
-        {"drive in a name", true, Record("C:EVIL.DAT"), "Ongeldige bestandsnaam in instfi.dat",
+        {"drive in a name", true, FileListRecord("C:EVIL.DAT"), "Ongeldige bestandsnaam in instfi.dat",
          "Invalid file name in instfi.dat"},
     };
     for (const FailureCase& c : cases) {
@@ -116,7 +110,7 @@ TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
 
 TEST_F(InstallerTest, FilesBeforeAMissingSourceStayCopied) {
     WriteFile("HERE.DAT", "here");
-    WriteFile("instfi.dat", Record("HERE.DAT") + Record("GONE.DAT"));
+    WriteFile("instfi.dat", FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"));
     EXPECT_EQ(Install("d"), 0);
     EXPECT_EQ(RowTrimmed(2), "Can't find file");
     EXPECT_EQ(Installed("HERE.DAT"), "here");
@@ -124,7 +118,7 @@ TEST_F(InstallerTest, FilesBeforeAMissingSourceStayCopied) {
 
 TEST_F(InstallerTest, UnwritableTargetIsReported) {
     WriteFile("HERE.DAT", "here");
-    WriteFile("instfi.dat", Record("HERE.DAT"));
+    WriteFile("instfi.dat", FileListRecord("HERE.DAT"));
     unsetenv("KWENDRIX_DRIVE_D");   // no disk in the drive
     EXPECT_EQ(Install("d"), 0);
     EXPECT_EQ(RowTrimmed(1), "Kan doelbestand niet schrijven");
@@ -133,7 +127,7 @@ TEST_F(InstallerTest, UnwritableTargetIsReported) {
 
 TEST_F(InstallerTest, IncompleteRecordIsARunTimeErrorAfterTheEarlierCopies) {
     WriteFile("HERE.DAT", "here");
-    WriteFile("instfi.dat", Record("HERE.DAT") + "\x08TAIL");
+    WriteFile("instfi.dat", FileListRecord("HERE.DAT") + "\x08TAIL");
     EXPECT_EQ(Install("d"), 100);
     EXPECT_EQ(endLine.rfind("Runtime error 100 at ", 0), 0u) << endLine;
     EXPECT_EQ(Installed("HERE.DAT"), "here");

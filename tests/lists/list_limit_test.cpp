@@ -11,18 +11,7 @@
 
 namespace {
 
-class ListLimitTest : public ScriptedTest {
-protected:
-    void SetUp() override {
-        ScriptedTest::SetUp();
-        AllocateFirstBlock();
-        entryCount = 0;
-    }
-    void TearDown() override {
-        ReleaseList();
-        ScriptedTest::TearDown();
-    }
-};
+using ListLimitTest = StoreFixtureTest;
 
 // A list file of `pairs` pairs "w<i>" / "t<i>", as another program could have written it.
 std::string LongListFile(int pairs) {

@@ -23,17 +23,8 @@ struct Pair {
     std::string translation;
 };
 
-class ListFileTest : public ScriptedTest {
+class ListFileTest : public StoreFixtureTest {
 protected:
-    void SetUp() override {
-        ScriptedTest::SetUp();
-        AllocateFirstBlock();
-        entryCount = 0;
-    }
-    void TearDown() override {
-        ReleaseList();
-        ScriptedTest::TearDown();
-    }
 
     void FillStore(const std::vector<Pair>& pairs) {
         ReleaseList();

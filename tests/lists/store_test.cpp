@@ -11,18 +11,7 @@
 
 namespace {
 
-class StoreTest : public ScriptedTest {
-protected:
-    void SetUp() override {
-        ScriptedTest::SetUp();
-        AllocateFirstBlock();
-        entryCount = 0;
-    }
-    void TearDown() override {
-        ReleaseList();
-        ScriptedTest::TearDown();
-    }
-};
+using StoreTest = StoreFixtureTest;
 
 int ChainLength() {
     int blocks = 0;

@@ -89,3 +89,17 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path oldDir;
 };
+
+// A scripted test whose word list store has its first block, released again afterwards.
+class StoreFixtureTest : public ScriptedTest {
+protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        AllocateFirstBlock();
+        entryCount = 0;
+    }
+    void TearDown() override {
+        ReleaseList();
+        ScriptedTest::TearDown();
+    }
+};
