@@ -40,18 +40,18 @@ expect_terminal_back() {
     [ "$alternate" = 0 ] || fail "$1: the terminal is left on the alternate screen"
 }
 
+# The trainer is started through a small script that notes its process number and then
+# becomes the trainer, so the signals reach the trainer itself.
 start_trainer() {
     prepare
-    start_program "$work/prog" "$kwendrix" "KWENDRIX_DRIVE_B='$work/disk'"
+    rm -f "$work/pid"
+    printf '#!/bin/sh\necho $$ >"%s/pid"\nexec "%s"\n' "$work" "$kwendrix" >"$work/trainer.sh"
+    chmod +x "$work/trainer.sh"
+    start_program "$work/prog" "$work/trainer.sh" "KWENDRIX_DRIVE_B='$work/disk'"
     wait_for "$(message 75)"
 }
 
-# The trainer's own process: the child of the pane's shell.
-trainer_pid() {
-    local pane
-    pane=$(tmux_ display -p -t term '#{pane_pid}')
-    pgrep -P "$pane" | head -n 1
-}
+trainer_pid() { cat "$work/pid" 2>/dev/null; }
 
 # The end of one way out: the terminal while the pane still lives, then the exit code and the
 # terminal's modes.
