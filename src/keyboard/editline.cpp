@@ -57,11 +57,9 @@ bool IsLatinLetter(std::uint8_t ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-// Answer keys are compared upper-cased, as ReadAnswerKey returns them.
+// The upper-cased answer is compared with key 1 exactly as the driver stores it.
 bool IsFirstKey(std::uint8_t answer, int keySet) {
-    int key = Key(keySet, 1);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    return answer == key;
+    return answer == Key(keySet, 1);
 }
 
 // A blank in the current attribute at the cursor, which stays where it is (also in column 80,

@@ -37,11 +37,10 @@ constexpr std::string_view noListName = "TORVA.TMP";
 // Name messages of the list-language codes 0..5 (the same as in the list-language menu).
 constexpr int languageNameMessages[] = {10, 24, 26, 29, 72, 71};
 
-// Upper-cases a to z only, as the answer-key reader does.
-int UpperKey(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
+// The upper-cased answer against a key exactly as the driver stores it: a set in small letters
+// never matches, and its questions take their other branch.
 bool IsKey(std::uint8_t answer, int keySet, int which) {
-    return answer == UpperKey(Key(keySet, which));
+    return answer == Key(keySet, which);
 }
 
 // The header of a list file of listLanguage: true with its description. A file that cannot be

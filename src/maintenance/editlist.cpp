@@ -15,10 +15,6 @@
 
 namespace {
 
-// ReadAnswerKey returns the key upper-cased in the ASCII range only; the set is compared alike.
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The side of entry i that a search compares; currentBlock is on entry i's block.
 std::string SideOf(int i, bool foreignSide) {
@@ -36,7 +32,6 @@ bool RetypeEntry(int i) {
     return !abortFlag;
 }
 
-
 }  // namespace
 
 void WritePrompt(int message) {
@@ -46,9 +41,7 @@ void WritePrompt(int message) {
 }
 
 bool AnsweredFirstKey(int keySet) {
-    const std::string& keys = keySets[keySet];
-    std::uint8_t answer = ReadAnswerKey(keys);
-    return !keys.empty() && answer == static_cast<std::uint8_t>(UpperAscii(keys[0]));
+    return ReadAnswerKey(keySets[keySet]) == Key(keySet, 1);
 }
 
 void EditList() {

@@ -95,10 +95,7 @@ void NewList() {
         if (!FileExists(listFileName)) break;
         SetTextColour(3);
         WriteText(Message(11) + " ");
-        const std::uint8_t answer = ReadAnswerKey(keySets[1]);
-        int yes = Key(1, 1);
-        if (yes >= 'a' && yes <= 'z') yes -= 'a' - 'A';
-        if (answer == yes) break;
+        if (ReadAnswerKey(keySets[1]) == Key(1, 1)) break;
         listFileName = prefix;
     }
     SaveList();
