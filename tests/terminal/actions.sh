@@ -1,7 +1,7 @@
 #!/bin/bash
 # Menu actions of the real trainer in a real terminal (tmux, 80 x 25): a German list typed with
 # the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8), looked up (item E),
-# printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
+# searched and changed (item 3), merged with itself (item 7), printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
 # with the screen font's letters, the update from another drive (item A), and the installer.
 # Usage: actions.sh KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
 set -u
@@ -103,6 +103,61 @@ wait_for "Tisch" "table" "$(message 65)"
 send N
 wait_for "$(message 75)"
 
+# Item 3: the pair found by its foreign word Tisch retyped as Tische / tables.
+send 3
+wait_for "$(message 76)"
+send 2
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "$(message 111)"
+send F
+wait_for "$(message 91)"
+send -l Tisch
+send Enter
+wait_for "Tisch, table" "$(message 33)"
+send -l Tische
+send Enter
+wait_for "$(message 36)"
+send -l tables
+send Enter
+wait_for "$(message 57)"
+send N
+wait_for "$(message 75)"
+want="${want%$(counted_hex Tisch)$(counted_hex table)}$(counted_hex Tische)$(counted_hex tables)"
+[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "after item 3 DTEST.B1 is $(hex "$work/prog/DTEST.B1")"
+
+# Item 7: the list merged with itself into DDOUBLE.B1, which holds every pair twice.
+send 7
+wait_for "$(message 76)"
+send 2
+wait_for "Choose list 1 to merge" "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "Choose list 2 to merge" "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "$(message 67)"
+send N
+wait_for "$(message 34)" "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DDOUBLE.B1
+send Enter
+wait_for "$(message 80)"
+send -l "Twice"
+send Enter
+wait_for "$(message 75)"
+pairs=${want#4b5830390109$(printf 'Test list' | od -An -tx1 | tr -d ' \n')}
+[ "$(hex "$work/prog/DDOUBLE.B1")" = "4b583039$(printf '01')$(counted_hex Twice)$pairs$pairs" ] ||
+    fail "the merged list is $(hex "$work/prog/DDOUBLE.B1")"
+
 # Item 9: the list printed to the file named for LPT1.
 send 9
 wait_for "$(message 76)"
@@ -114,7 +169,7 @@ send -l DTEST.B1
 send Enter
 wait_for "$(message 75)"
 [ -s "$work/printer.out" ] || fail "item 9 printed nothing"
-for word in DTEST.B1 girl green oil Tisch table; do
+for word in DTEST.B1 girl green oil Tische tables; do
     grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
 done
 
