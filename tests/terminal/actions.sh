@@ -1,7 +1,8 @@
 #!/bin/bash
 # Menu actions of the real trainer in a real terminal (tmux, 80 x 25): a German list typed with
 # the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8), looked up (item E),
-# searched and changed (item 3), merged with itself (item 7), printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
+# searched and changed (item 3), merged with itself (item 7), an old list imported (item 6),
+# printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
 # with the screen font's letters, the update from another drive (item A), and the installer.
 # Usage: actions.sh KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
 set -u
@@ -157,6 +158,29 @@ wait_for "$(message 75)"
 pairs=${want#4b5830390109$(printf 'Test list' | od -An -tx1 | tr -d ' \n')}
 [ "$(hex "$work/prog/DDOUBLE.B1")" = "4b583039$(printf '01')$(counted_hex Twice)$pairs$pairs" ] ||
     fail "the merged list is $(hex "$work/prog/DDOUBLE.B1")"
+
+# Item 6: an old list of the newest older layout (a list file without its header) imported as
+# German book 2, lesson KERN, part 12: DKERN^12.B2 becomes DKERN!12.B2.
+printf '\004Haus\005house\003See\004lake' >"$work/prog/DKERN^12.B2"
+send 6
+wait_for "$(message 76)"
+send 6
+wait_for "$(message 24)"
+send 2
+wait_for "$(message 89)"
+send -l 2
+send Enter
+wait_for "$(message 94)"
+send -l KERN
+send Enter
+wait_for "$(message 90)"
+send -l 12
+send Enter
+wait_for "$(message 75)"
+[ -f "$work/prog/DKERN!12.B2" ] || fail "item 6 wrote no DKERN!12.B2"
+[ "$(hex "$work/prog/DKERN!12.B2" | cut -c1-10)" = 4b58303901 ] || fail "DKERN!12.B2 is no German list file"
+hex "$work/prog/DKERN!12.B2" | grep -q "$(counted_hex Haus)$(counted_hex house)$(counted_hex See)$(counted_hex lake)\$" ||
+    fail "DKERN!12.B2 does not end in the two pairs: $(hex "$work/prog/DKERN!12.B2")"
 
 # Item 9: the list printed to the file named for LPT1.
 send 9
