@@ -1,7 +1,7 @@
 #!/bin/bash
 # Menu actions of the real trainer in a real terminal (tmux, 80 x 25): a German list typed with
 # the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8), looked up (item E),
-# searched and changed (item 3), merged with itself (item 7), an old list imported (item 6),
+# edited pair by pair (item 2), searched and changed (item 3), merged with itself (item 7), an old list imported (item 6),
 # printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
 # with the screen font's letters, the update from another drive (item A), and the installer.
 # Usage: actions.sh KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
@@ -104,6 +104,33 @@ wait_for "Tisch" "table" "$(message 65)"
 send N
 wait_for "$(message 75)"
 
+# Item 2: every pair shown in turn; the third retyped, the others kept.
+send 2
+wait_for "$(message 76)"
+send 2
+wait_for "$(message 74)"
+send N
+wait_for "$(message 47)"
+send -l DTEST.B1
+send Enter
+wait_for "1 Mädchen, girl" "$(message 82)"
+send N
+wait_for "2 Grün, green"
+send N
+wait_for "3 Öl, oil"
+send Y
+wait_for "$(message 33)"
+send -l Essig
+send Enter
+wait_for "$(message 36)"
+send -l vinegar
+send Enter
+wait_for "4 Tisch, table"
+send N
+wait_for "$(message 75)"
+want="${want/02996c$(counted_hex oil)/$(counted_hex Essig)$(counted_hex vinegar)}"
+[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "after item 2 DTEST.B1 is $(hex "$work/prog/DTEST.B1")"
+
 # Item 3: the pair found by its foreign word Tisch retyped as Tische / tables.
 send 3
 wait_for "$(message 76)"
@@ -193,7 +220,7 @@ send -l DTEST.B1
 send Enter
 wait_for "$(message 75)"
 [ -s "$work/printer.out" ] || fail "item 9 printed nothing"
-for word in DTEST.B1 girl green oil Tische tables; do
+for word in DTEST.B1 girl green vinegar Tische tables; do
     grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
 done
 
