@@ -17,6 +17,7 @@
 #include "printing/printerdriver.h"
 #include "shell/config.h"
 #include "shell/messages.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -59,28 +60,9 @@ void StartFuzzing() {
 void StartFuzzInput() {
     CheckNoHiddenFileLeft();
     StartScriptedScreen();
-    for (int n = 0; n < messageCount; ++n) messageTable[n] = "M" + std::to_string(n);
-    keySets = {"FT", "YN", "RS", "AT"};
-    languageDriverName.clear();
-    colourMode = false;
-    keyboardHelp = false;
-    printerPort = "LPT1";
-    displayType = 2;
-    browseByDescription = false;
-    deadKeys = false;
-    printerDriverPresent = false;
-    abortFlag = false;
-    correctionKeyAllowed = false;
-    reservedTopLines = 0;
-    russianInput = false;
-    controlKeyMap.fill(0);
-    extendedKeyMap.fill(0);
     ClearPrinterSequences();
     ReleaseList();
-    entryCount = 0;
-    listFileName.clear();
-    listDescription.clear();
-    listLanguage = 0;
+    ResetProgramState();
     // StartScriptedScreen forgot what the store's first block takes.
     heapUsedBytes = static_cast<long>(sizeof(ListBlock));
     std::error_code ignored;

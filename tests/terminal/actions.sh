@@ -13,6 +13,17 @@ kxlist=$(realpath "$3")
 package=$(realpath "$4")
 . "$(dirname "$0")/tmuxlib.sh"
 
+# After a menu item: German in the language menu, no name scheme, the list DTEST.B1 by name.
+open_test_list() {
+    wait_for "$(message 76)"
+    send 2
+    wait_for "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l DTEST.B1
+    send Enter
+}
+
 [ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
 [ -x "$installer" ] || fail "no installer at $installer"
 
@@ -69,13 +80,7 @@ want=$(tr -d ' ' <<<"$want")
 
 # Item 8: one more pair appended, numbered 4.
 send 8
-wait_for "$(message 76)"
-send 2
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
+open_test_list
 wait_for "4 $(message 33)"
 send -l Tisch
 send Enter
@@ -88,13 +93,7 @@ want="${want}$(counted_hex Tisch)$(counted_hex table)"
 
 # Item E: the foreign word Tisch looked up.
 send E
-wait_for "$(message 76)"
-send 2
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
+open_test_list
 wait_for "$(message 111)"
 send F
 wait_for "$(message 92)"
@@ -106,13 +105,7 @@ wait_for "$(message 75)"
 
 # Item 2: every pair shown in turn; the third retyped, the others kept.
 send 2
-wait_for "$(message 76)"
-send 2
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
+open_test_list
 wait_for "1 Mädchen, girl" "$(message 82)"
 send N
 wait_for "2 Grün, green"
@@ -133,13 +126,7 @@ want="${want/02996c$(counted_hex oil)/$(counted_hex Essig)$(counted_hex vinegar)
 
 # Item 3: the pair found by its foreign word Tisch retyped as Tische / tables.
 send 3
-wait_for "$(message 76)"
-send 2
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
+open_test_list
 wait_for "$(message 111)"
 send F
 wait_for "$(message 91)"
@@ -211,13 +198,7 @@ hex "$work/prog/DKERN!12.B2" | grep -q "$(counted_hex Haus)$(counted_hex house)$
 
 # Item 9: the list printed to the file named for LPT1.
 send 9
-wait_for "$(message 76)"
-send 2
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
+open_test_list
 wait_for "$(message 75)"
 [ -s "$work/printer.out" ] || fail "item 9 printed nothing"
 for word in DTEST.B1 girl green vinegar Tische tables; do
