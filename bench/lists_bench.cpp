@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "lists/choosefile.h"
+#include "chooser/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "driver/config.h"
+#include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
@@ -13,8 +15,6 @@
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/config.h"
+#include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/editline.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 
 namespace {
 

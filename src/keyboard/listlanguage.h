@@ -6,7 +6,6 @@
 #include <string>
 
 // State
-inline std::uint8_t reservedTopLines = 0;      // screen rows above the work window (key help)
 inline bool russianInput = false;              // Latin letters are transliterated (foreign side)
 inline std::array<std::uint8_t, 27> controlKeyMap{};    // codes 1..26 -> character, 0 none
 inline std::array<std::uint8_t, 256> extendedKeyMap{};  // scan code -> character, 0 none

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/messages.h"
 #include "lists/listfile.h"
 #include "lists/oldformats.h"
 #include "lists/store.h"
@@ -13,7 +14,6 @@
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "driver/messages.h"
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "driver/messages.h"
 #include "lists/import.h"
 #include "lists/store.h"
 #include "platform/counted.h"
@@ -13,7 +14,6 @@
 #include "platform/runerror.h"
 #include "platform/screen.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

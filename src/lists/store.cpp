@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "platform/heap.h"
+#include "driver/messages.h"
 #include "platform/counted.h"
+#include "platform/heap.h"
 #include "platform/screen.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 // The memory test asks for the piece the allocation really takes, so a test that passes can
 // never be followed by a failing allocation.

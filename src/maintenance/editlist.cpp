@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "chooser/choosefile.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
-#include "lists/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 
@@ -33,16 +33,6 @@ bool RetypeEntry(int i) {
 }
 
 }  // namespace
-
-void WritePrompt(int message) {
-    SetTextColour(3);
-    WriteText(Message(message));
-    WriteText(" ");
-}
-
-bool AnsweredFirstKey(int keySet) {
-    return ReadAnswerKey(keySets[keySet]) == Key(keySet, 1);
-}
 
 void EditList() {
     ChooseListLanguage(true, false);

@@ -6,8 +6,3 @@ void EditList();
 // Main menu item 3: finds the entries whose chosen side is exactly a typed text and lets the
 // user retype each, with as many search texts as wanted.
 void SearchAndEdit();
-
-// The dialogue steps the list actions share: a prompt (a message and a blank, in cyan), and an
-// answer on key set keySet that tells whether it was the set's first key.
-void WritePrompt(int message);
-bool AnsweredFirstKey(int keySet);

@@ -3,15 +3,16 @@
 
 #include <string>
 
+#include "chooser/choosefile.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
-#include "lists/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "maintenance/editlist.h"
 #include "platform/screen.h"
+#include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 void LookUpWord() {
     ChooseListLanguage(true, true);

@@ -3,9 +3,10 @@
 
 #include <string>
 
+#include "chooser/choosefile.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
-#include "lists/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
@@ -13,7 +14,6 @@
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The drill: a wrongly answered pair stays in the pool until it is answered right.
 #include "practice/drill.h"
 
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "lists/store.h"
 #include "platform/clock.h"
@@ -9,7 +10,6 @@
 #include "practice/shared.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

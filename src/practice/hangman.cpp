@@ -1,6 +1,7 @@
 // The letter-guessing game: one side of a pair as dots, guessed character by character.
 #include "practice/hangman.h"
 
+#include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
@@ -13,7 +14,6 @@
 #include "practice/shared.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The marked test: series of questions drawn at random, repeats allowed, each series marked.
 #include "practice/markedtest.h"
 
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "lists/store.h"
 #include "platform/random.h"
@@ -9,7 +10,6 @@
 #include "practice/shared.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

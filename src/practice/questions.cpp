@@ -3,9 +3,10 @@
 
 #include <string_view>
 
+#include "chooser/choosefile.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
-#include "lists/choosefile.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "practice/drill.h"
@@ -13,7 +14,6 @@
 #include "practice/shared.h"
 #include "practice/singlepass.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "driver/messages.h"
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
@@ -11,7 +12,6 @@
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

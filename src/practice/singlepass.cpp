@@ -4,9 +4,10 @@
 #include <iterator>
 #include <string>
 
+#include "chooser/choosefile.h"
+#include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/editline.h"
-#include "lists/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
@@ -16,7 +17,6 @@
 #include "practice/shared.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/messages.h"
 
 namespace {
 

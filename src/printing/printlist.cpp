@@ -5,19 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "chooser/choosefile.h"
+#include "driver/config.h"
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
-#include "lists/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
-#include "maintenance/editlist.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
 #include "platform/screen.h"
-#include "printing/printerdriver.h"
+#include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "keyboard/listlanguage.h"
+#include "driver/config.h"
+#include "driver/messages.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "screen/text.h"
-#include "shell/config.h"
 
 namespace {
 
@@ -111,4 +111,14 @@ std::uint8_t ReadAnswerKey(std::string_view keySet) {
     if (answer != keyEnter) WriteChar(answer);
     WriteLine();
     return answer;
+}
+
+void WritePrompt(int message) {
+    SetTextColour(3);
+    WriteText(Message(message));
+    WriteText(" ");
+}
+
+bool AnsweredFirstKey(int keySet) {
+    return ReadAnswerKey(keySets[keySet]) == Key(keySet, 1);
 }

@@ -1,9 +1,9 @@
 // The screen font for codes 209-255 and the return to the adapter's own character set.
 #include "screen/font.h"
 
+#include "driver/config.h"
 #include "platform/dosfiles.h"
 #include "platform/screen.h"
-#include "shell/config.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // boxed lines, message templates and integer texts.
 #include "screen/text.h"
 
+#include "driver/config.h"
 #include "platform/counted.h"
 #include "platform/screen.h"
-#include "shell/config.h"
 
 void SetTextColour(int colour) {
     if (colourMode) TextColor(colour);

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// State
+inline std::uint8_t reservedTopLines = 0;   // screen rows above the work window (key help)
+
 void SetTextColour(int colour);                 // only in colour mode
 void WriteCentred(std::string_view text);       // leading spaces and the text, no line end
 void WriteCentredLine(std::string_view text);   // centred, rest of the row filled, next row

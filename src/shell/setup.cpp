@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "driver/config.h"
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
-#include "printing/printerdriver.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 
 namespace {
 

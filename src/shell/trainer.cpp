@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "driver/config.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/import.h"
@@ -22,8 +24,6 @@
 #include "screen/choose.h"
 #include "screen/font.h"
 #include "screen/text.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 #include "shell/setup.h"
 #include "shell/update.h"
 

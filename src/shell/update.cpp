@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "driver/messages.h"
 #include "lists/listfile.h"
+#include "package/filelist.h"
 #include "platform/dosfiles.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
@@ -11,8 +13,6 @@
 #include "screen/choose.h"
 #include "screen/font.h"
 #include "screen/text.h"
-#include "shell/filelist.h"
-#include "shell/messages.h"
 
 // Reads one key; an extended key counts as one key (its scan code is taken too).
 static int ReadWholeKey() {

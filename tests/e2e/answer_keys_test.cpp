@@ -2,8 +2,9 @@
 // set written in small letters is accepted but every question takes its other branch.
 #include <gtest/gtest.h>
 
-#include "lists/choosefile.h"
+#include "chooser/choosefile.h"
 #include "maintenance/editlist.h"
+#include "screen/choose.h"
 #include "support/fixture.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <functional>
 #include <string>
 
+#include "chooser/choosefile.h"
+#include "driver/config.h"
 #include "e2e/practice_support.h"
-#include "lists/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "maintenance/merge.h"
 #include "platform/dosfiles.h"
 #include "practice/shared.h"
 #include "practice/singlepass.h"
-#include "shell/config.h"
 #include "support/fixture.h"
 
 namespace {

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "driver/config.h"
+#include "driver/printerdriver.h"
 #include "e2e/maintenance_lists_test.h"
 #include "lists/import.h"
 #include "lists/store.h"
 #include "maintenance/editlist.h"
 #include "maintenance/merge.h"
+#include "package/filelist.h"
 #include "platform/dosfiles.h"
 #include "platform/runerror.h"
 #include "practice/singlepass.h"
-#include "printing/printerdriver.h"
 #include "printing/printlist.h"
-#include "shell/config.h"
-#include "shell/filelist.h"
 #include "shell/update.h"
 #include "support/fixture.h"
 

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "chooser/choosefile.h"
+#include "driver/config.h"
 #include "keyboard/listlanguage.h"
-#include "lists/choosefile.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"
-#include "shell/config.h"
+#include "screen/text.h"
 #include "support/fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "lists/choosefile.h"
+#include "chooser/choosefile.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"

@@ -6,6 +6,7 @@
 #include "maintenance/merge.h"
 #include "platform/heap.h"
 #include "platform/screen.h"
+#include "screen/text.h"
 #include "support/fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "maintenance/merge.h"
 #include "platform/screen.h"
 #include "printing/printlist.h"
+#include "screen/text.h"
 #include "support/fixture.h"
 
 namespace {

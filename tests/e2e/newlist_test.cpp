@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/config.h"
 #include "keyboard/editline.h"
 #include "lists/store.h"
 #include "maintenance/newlist.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
-#include "shell/config.h"
+#include "platform/scripted.h"
 #include "support/fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/printerdriver.h"
 #include "e2e/maintenance_lists_test.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
 #include "platform/screen.h"
-#include "printing/printerdriver.h"
 #include "printing/printlist.h"
 #include "support/fixture.h"
 

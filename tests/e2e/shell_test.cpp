@@ -2,13 +2,13 @@
 // reconfiguration, and the closing screen.
 #include <gtest/gtest.h>
 
+#include "driver/config.h"
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "platform/runerror.h"
-#include "printing/printerdriver.h"
 #include "screen/font.h"
-#include "shell/config.h"
-#include "shell/driver_bytes.h"
-#include "shell/messages.h"
 #include "shell/trainer.h"
+#include "support/driver_bytes.h"
 #include "support/fixture.h"
 
 namespace {

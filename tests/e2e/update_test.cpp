@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "package/filelist.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
-#include "shell/filelist.h"
 #include "shell/trainer.h"
 #include "shell/update.h"
+#include "support/driver_bytes.h"
 #include "support/filelist_bytes.h"
 #include "support/fixture.h"
-#include "../shell/driver_bytes.h"
 
 namespace {
 

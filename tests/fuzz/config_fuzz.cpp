@@ -1,9 +1,9 @@
 // Fuzz target: KXCONFIG.DAT read at start-up, with a language driver and a printer driver
 // beside it for the names the file may give.
+#include "driver/config.h"
+#include "driver/printerdriver.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/counted.h"
-#include "printing/printerdriver.h"
-#include "shell/config.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzing();

@@ -1,8 +1,8 @@
 // Fuzz target: the screen font files RUSSISCH.VGA and RUSSISCH.EGA.
+#include "driver/config.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/screen.h"
 #include "screen/font.h"
-#include "shell/config.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzing();

@@ -8,15 +8,15 @@
 #include <random>
 #include <system_error>
 
+#include "driver/config.h"
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
 #include "platform/heap.h"
 #include "platform/screen.h"
-#include "printing/printerdriver.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 #include "support/program_state.h"
 
 namespace {

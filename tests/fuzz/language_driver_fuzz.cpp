@@ -1,7 +1,7 @@
 // Fuzz target: a language driver (.KXL) read by the driver loader.
+#include "driver/messages.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/counted.h"
-#include "shell/messages.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzing();

@@ -1,6 +1,6 @@
 // Fuzz target: the list browser's scan of the list file headers in the directory.
+#include "chooser/choosefile.h"
 #include "fuzz/fuzz_support.h"
-#include "lists/choosefile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/heap.h"

@@ -1,8 +1,8 @@
 // Fuzz target: a printer driver (.KXD) read into the table of printer sequences.
+#include "driver/printerdriver.h"
 #include "fuzz/fuzz_support.h"
 #include "lists/store.h"
 #include "platform/heap.h"
-#include "printing/printerdriver.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzing();

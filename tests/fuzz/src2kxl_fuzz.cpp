@@ -2,8 +2,8 @@
 // in the trainer without a stop.
 #include <sstream>
 
+#include "driver/messages.h"
 #include "fuzz/fuzz_support.h"
-#include "shell/messages.h"
 #include "tools/src2kxl/compile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

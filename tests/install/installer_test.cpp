@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "package/filelist.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
-#include "shell/filelist.h"
 #include "support/filelist_bytes.h"
 #include "support/fixture.h"
 #include "tools/install/installer.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "driver/config.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
@@ -11,9 +12,8 @@
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
-#include "shell/config.h"
+#include "platform/scripted.h"
 #include "support/fixture.h"
 
 namespace {

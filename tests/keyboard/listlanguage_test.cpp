@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/config.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "platform/keys.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
-#include "shell/config.h"
+#include "platform/scripted.h"
 #include "support/fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "lists/store.h"
 #include "platform/heap.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
+#include "platform/scripted.h"
 #include "support/fixture.h"
 
 namespace {

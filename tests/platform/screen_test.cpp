@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
+#include "platform/scripted.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/dosfiles.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
+#include "platform/scripted.h"
 #include "printing/printlist.h"
 #include "support/fixture.h"
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "driver/config.h"
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "platform/dosfiles.h"
 #include "platform/runerror.h"
-#include "printing/printerdriver.h"
-#include "shell/config.h"
-#include "shell/driver_bytes.h"
-#include "shell/messages.h"
 #include "shell/setup.h"
+#include "support/driver_bytes.h"
 #include "support/fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/filelist.h"
+#include "package/filelist.h"
 
 // One 13-byte record: the length byte and the name, filled with zeros.
 inline std::string FileListRecord(std::string_view name) {

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "lists/store.h"
-#include "platform/scripted.h"
 #include "platform/screen.h"
+#include "platform/scripted.h"
 #include "support/program_state.h"
 
 class ScriptedTest : public ::testing::Test {

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "driver/config.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
-#include "shell/config.h"
-#include "shell/messages.h"
+#include "screen/text.h"
 
 // Messages "M0" .. "M120" (tests override the ones they look at) and plain key sets:
 // 0 foreign/translation F T, 1 yes/no Y N, 2 retry/stop R S, 3 automatic/typed A T.

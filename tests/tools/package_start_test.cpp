@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "driver/printerdriver.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
-#include "printing/printerdriver.h"
 #include "shell/trainer.h"
 #include "support/fixture.h"
 

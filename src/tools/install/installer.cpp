@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "package/filelist.h"
 #include "platform/dosfiles.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
-#include "shell/filelist.h"
 
 void CentredLine(std::string_view text) {
     int blanks = 40 - static_cast<int>((text.size() + 1) / 2);

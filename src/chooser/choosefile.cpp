@@ -1,6 +1,6 @@
 // Choosing a list file: the browser over the list files of a language, the name scheme, the
 // typed name and the description of a new list.
-#include "lists/choosefile.h"
+#include "chooser/choosefile.h"
 
 #include <cstdint>
 #include <iterator>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/config.h"
+#include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/listfile.h"
@@ -20,8 +22,6 @@
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
-#include "shell/config.h"
-#include "shell/messages.h"
 
 namespace {
 

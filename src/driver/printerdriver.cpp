@@ -1,5 +1,5 @@
 // Loading a printer driver (.KXD) into the table of printer sequences.
-#include "printing/printerdriver.h"
+#include "driver/printerdriver.h"
 
 #include "platform/counted.h"
 #include "platform/dosfiles.h"

@@ -1,9 +1,9 @@
 // The language driver loader, the message table and the key sets.
 #include <gtest/gtest.h>
 
+#include "driver/messages.h"
 #include "platform/runerror.h"
-#include "shell/driver_bytes.h"
-#include "shell/messages.h"
+#include "support/driver_bytes.h"
 #include "support/fixture.h"
 
 namespace {

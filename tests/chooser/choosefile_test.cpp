@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lists/choosefile.h"
+#include "chooser/choosefile.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"

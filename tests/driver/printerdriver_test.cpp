@@ -1,10 +1,10 @@
 // Loading a printer driver into the table of printer sequences.
 #include <gtest/gtest.h>
 
+#include "driver/printerdriver.h"
 #include "platform/heap.h"
 #include "platform/runerror.h"
-#include "printing/printerdriver.h"
-#include "shell/driver_bytes.h"
+#include "support/driver_bytes.h"
 #include "support/fixture.h"
 
 namespace {

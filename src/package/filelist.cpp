@@ -1,5 +1,5 @@
 // The package's file list INSTFI.DAT and the copying of its files with a progress bar.
-#include "shell/filelist.h"
+#include "package/filelist.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // Reading and writing KXCONFIG.DAT, field by field in its layout.
-#include "shell/config.h"
+#include "driver/config.h"
 
 #include <cstdint>
 
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "platform/counted.h"
-#include "printing/printerdriver.h"
-#include "shell/messages.h"
 
 bool ReadConfigFile() {
     DosFile file;

@@ -1,11 +1,11 @@
 // KXCONFIG.DAT: reading it at start-up and writing it in its layout.
 #include <gtest/gtest.h>
 
+#include "driver/config.h"
+#include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "platform/runerror.h"
-#include "printing/printerdriver.h"
-#include "shell/config.h"
-#include "shell/driver_bytes.h"
-#include "shell/messages.h"
+#include "support/driver_bytes.h"
 #include "support/fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The language driver loader and the access to its message table and answer-key sets.
-#include "shell/messages.h"
+#include "driver/messages.h"
 
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
