@@ -3,7 +3,6 @@
 #include "chooser/choosefile.h"
 
 #include <cstdint>
-#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
+#include "lists/languages.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
@@ -33,15 +33,6 @@ constexpr std::size_t shownDescription = 60;
 // The file name given to the caller when the browser has no list of the language to offer;
 // nothing writes a file of this name, so the caller reports it as not found.
 constexpr std::string_view noListName = "TORVA.TMP";
-
-// Name messages of the list-language codes 0..5 (the same as in the list-language menu).
-constexpr int languageNameMessages[] = {10, 24, 26, 29, 72, 71};
-
-// The upper-cased answer against a key exactly as the driver stores it: a set in small letters
-// never matches, and its questions take their other branch.
-bool IsKey(std::uint8_t answer, int keySet, int which) {
-    return answer == Key(keySet, which);
-}
 
 // The header of a list file of listLanguage: true with its description. A file that cannot be
 // opened for reading and writing, or that ends inside its header, is not a list to offer.
@@ -233,9 +224,7 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     std::string extensionPart, firstPart, secondPart;
     bool typeName = listFileName.empty();
     if (!typeName) {
-        SetTextColour(3);
-        WriteText(Message(74) + " ");
-        if (IsKey(ReadAnswerKey(keySets[1]), 1, 1)) {
+        if (AskYes(74)) {
             for (;;) {
                 extensionPart = AskLine(89);
                 if (extensionPart.size() <= 2) break;
@@ -249,8 +238,7 @@ void ChooseListFile(bool clearScreen, bool newFile) {
                 SetTextColour(4);
                 WriteLine(Message(55));
             }
-            listFileName = CutText(listFileName + firstPart + "!" + secondPart + ".B" + extensionPart,
-                                   maxText);
+            listFileName = SchemeFileName(listFileName, firstPart, secondPart, extensionPart);
         } else {
             typeName = true;
         }
@@ -270,16 +258,10 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     if (schemeUsed) {
         TextColor(3);
         WriteText(Message(2) + " ");
-        automatic = IsKey(ReadAnswerKey(keySets[3]), 3, 1);
+        automatic = AnsweredKey(3, 1);
     }
     if (automatic) {
-        int nameMessage = listLanguage < std::size(languageNameMessages)
-                              ? languageNameMessages[listLanguage]
-                              : languageNameMessages[0];
-        listDescription = CutText(Message(nameMessage) + ", " + Message(13) + " " + extensionPart +
-                                      ", " + Message(54) + " " + firstPart + ", " + Message(32) +
-                                      " " + secondPart + ".",
-                                  maxDescription);
+        listDescription = AutomaticDescription(listLanguage, extensionPart, firstPart, secondPart);
     } else {
         TextColor(3);
         WriteText(Message(80) + " ");

@@ -8,6 +8,7 @@
 #include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/listlanguage.h"
+#include "lists/languages.h"
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/heap.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int lastTextColumn = 78;     // a text never reaches column 79 of the window
 constexpr int inputColour = 14;
-constexpr std::uint8_t russianLanguage = 4;
 
 // What a pending dead key and the next key give; a pair not listed does not compose.
 struct Composition {
@@ -55,11 +55,6 @@ std::uint8_t Compose(std::uint8_t deadKey, std::uint8_t key) {
 
 bool IsLatinLetter(std::uint8_t ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-// The upper-cased answer is compared with key 1 exactly as the driver stores it.
-bool IsFirstKey(std::uint8_t answer, int keySet) {
-    return answer == Key(keySet, 1);
 }
 
 // A blank in the current attribute at the cursor, which stays where it is (also in column 80,
@@ -162,7 +157,7 @@ std::string EditLine(bool foreignSide, bool& abort) {
     SetTextColour(inputColour);
     PaintBlankInPlace();
 
-    const bool deadKeysActive = deadKeys && !(foreignSide && listLanguage == russianLanguage);
+    const bool deadKeysActive = deadKeys && !(foreignSide && ListLanguageOf(listLanguage).isRussian);
     std::uint8_t pendingDeadKey = 0;
     bool done = false;
     while (!done && !abort) {
@@ -280,12 +275,10 @@ bool AskStop() {
     ScreenImage* copy = TakeScreenCopy();
     const int x = WhereX();
     const int y = WhereY();
-    std::uint8_t answer = 0;
+    bool stop = false;
     try {
         ClrScr();
-        SetTextColour(3);
-        WriteText(Message(98) + " ");
-        answer = ReadAnswerKey(keySets[1]);
+        stop = AskYes(98);
     } catch (...) {
         // The scripted back end ends a run by throwing; the copy goes back on that way out too.
         FreeScreenCopy(copy);
@@ -295,7 +288,7 @@ bool AskStop() {
     GotoXY(x, y);
     SetTextColour(inputColour);
     FreeScreenCopy(copy);
-    return IsFirstKey(answer, 1);
+    return stop;
 }
 
 void CorrectEarlierEntries() {
@@ -306,9 +299,8 @@ void CorrectEarlierEntries() {
     const int y = WhereY();
     try {
         ClrScr();
-        SetTextColour(3);
-        WriteText(Message(111) + " ");
-        const bool searchForeign = IsFirstKey(ReadAnswerKey(keySets[0]), 0);
+        WritePrompt(111);
+        const bool searchForeign = AnsweredKey(0, 1);
         SetTextColour(3);
         WriteText(Message(91) + " ");
         SetTextColour(inputColour);

@@ -8,14 +8,13 @@
 #include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/editline.h"
+#include "lists/languages.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
-
-enum Language : std::uint8_t { none = 0, german = 1, english = 2, french = 3, russian = 4, portuguese = 5 };
 
 // One entry of a key layout: a control code 1..26 or an extended key's scan code.
 struct LayoutKey {
@@ -28,61 +27,54 @@ struct LayoutKey {
 // The special keys of every list language. The help texts below describe the same keys; keep
 // both in step.
 const LayoutKey layoutKeys[] = {
-    // language   extended key   character
-    {german,     false, 1,    0x84},   // Ctrl+A  a umlaut
-    {german,     false, 15,   0x94},   // Ctrl+O  o umlaut
-    {german,     false, 21,   0x81},   // Ctrl+U  u umlaut
-    {german,     false, 19,   0xE1},   // Ctrl+S  sharp s
-    {german,     true,  0x1E, 0x8E},   // Alt+A   A umlaut
-    {german,     true,  0x18, 0x99},   // Alt+O   O umlaut
-    {german,     true,  0x16, 0x9A},   // Alt+U   U umlaut
-    {french,     true,  0x5E, 0xA0},   // Ctrl+F1 a acute
-    {french,     false, 1,    0x83},   // Ctrl+A  a circumflex
-    {french,     true,  0x5F, 0x85},   // Ctrl+F2 a grave
-    {french,     false, 3,    0x87},   // Ctrl+C  c cedilla
-    {french,     true,  0x2E, 0x80},   // Alt+C   C cedilla
-    {french,     true,  0x60, 0x82},   // Ctrl+F3 e acute
-    {french,     false, 5,    0x88},   // Ctrl+E  e circumflex
-    {french,     true,  0x61, 0x8A},   // Ctrl+F4 e grave
-    {french,     true,  0x62, 0x89},   // Ctrl+F5 e diaeresis
-    {french,     false, 9,    0x8C},   // Ctrl+I  i circumflex
-    {french,     false, 15,   0x93},   // Ctrl+O  o circumflex
-    {french,     false, 21,   0x96},   // Ctrl+U  u circumflex
-    {french,     true,  0x63, 0x97},   // Ctrl+F6 u grave
-    {russian,    false, 1,    0xFC},   // Ctrl+A  ya
-    {russian,    false, 3,    0xF3},   // Ctrl+C  che
-    {russian,    false, 5,    0xFA},   // Ctrl+E  e (reversed)
-    {russian,    false, 10,   0xF9},   // Ctrl+J  soft sign
-    {russian,    false, 15,   0x89},   // Ctrl+O  yo
-    {russian,    false, 22,   0xF6},   // Ctrl+V  shcha
-    {russian,    false, 25,   0xFB},   // Ctrl+Y  yery
-    {russian,    true,  0x1E, 0xE4},   // Alt+A   capitals of the Ctrl keys above
-    {russian,    true,  0x2E, 0xDA},   // Alt+C
-    {russian,    true,  0x12, 0xE0},   // Alt+E
-    {russian,    true,  0x24, 0xDF},   // Alt+J
-    {russian,    true,  0x18, 0xFE},   // Alt+O
-    {russian,    true,  0x2F, 0xDD},   // Alt+V
-    {russian,    true,  0x15, 0xE3},   // Alt+Y
-    {portuguese, false, 1,    0xA0},   // Ctrl+A  a acute
-    {portuguese, false, 5,    0x82},   // Ctrl+E  e acute
-    {portuguese, false, 9,    0xA1},   // Ctrl+I  i acute
-    {portuguese, false, 15,   0xA2},   // Ctrl+O  o acute
-    {portuguese, false, 21,   0xA3},   // Ctrl+U  u acute
-    {portuguese, false, 3,    0x87},   // Ctrl+C  c cedilla
-    {portuguese, true,  0x1E, 0xD1},   // Alt+A   a tilde (screen font)
-    {portuguese, true,  0x12, 0x88},   // Alt+E   e circumflex
+    // language         extended key   character
+    {germanLanguage,     false, 1,    0x84},   // Ctrl+A  a umlaut
+    {germanLanguage,     false, 15,   0x94},   // Ctrl+O  o umlaut
+    {germanLanguage,     false, 21,   0x81},   // Ctrl+U  u umlaut
+    {germanLanguage,     false, 19,   0xE1},   // Ctrl+S  sharp s
+    {germanLanguage,     true,  0x1E, 0x8E},   // Alt+A   A umlaut
+    {germanLanguage,     true,  0x18, 0x99},   // Alt+O   O umlaut
+    {germanLanguage,     true,  0x16, 0x9A},   // Alt+U   U umlaut
+    {frenchLanguage,     true,  0x5E, 0xA0},   // Ctrl+F1 a acute
+    {frenchLanguage,     false, 1,    0x83},   // Ctrl+A  a circumflex
+    {frenchLanguage,     true,  0x5F, 0x85},   // Ctrl+F2 a grave
+    {frenchLanguage,     false, 3,    0x87},   // Ctrl+C  c cedilla
+    {frenchLanguage,     true,  0x2E, 0x80},   // Alt+C   C cedilla
+    {frenchLanguage,     true,  0x60, 0x82},   // Ctrl+F3 e acute
+    {frenchLanguage,     false, 5,    0x88},   // Ctrl+E  e circumflex
+    {frenchLanguage,     true,  0x61, 0x8A},   // Ctrl+F4 e grave
+    {frenchLanguage,     true,  0x62, 0x89},   // Ctrl+F5 e diaeresis
+    {frenchLanguage,     false, 9,    0x8C},   // Ctrl+I  i circumflex
+    {frenchLanguage,     false, 15,   0x93},   // Ctrl+O  o circumflex
+    {frenchLanguage,     false, 21,   0x96},   // Ctrl+U  u circumflex
+    {frenchLanguage,     true,  0x63, 0x97},   // Ctrl+F6 u grave
+    {russianLanguage,    false, 1,    0xFC},   // Ctrl+A  ya
+    {russianLanguage,    false, 3,    0xF3},   // Ctrl+C  che
+    {russianLanguage,    false, 5,    0xFA},   // Ctrl+E  e (reversed)
+    {russianLanguage,    false, 10,   0xF9},   // Ctrl+J  soft sign
+    {russianLanguage,    false, 15,   0x89},   // Ctrl+O  yo
+    {russianLanguage,    false, 22,   0xF6},   // Ctrl+V  shcha
+    {russianLanguage,    false, 25,   0xFB},   // Ctrl+Y  yery
+    {russianLanguage,    true,  0x1E, 0xE4},   // Alt+A   capitals of the Ctrl keys above
+    {russianLanguage,    true,  0x2E, 0xDA},   // Alt+C
+    {russianLanguage,    true,  0x12, 0xE0},   // Alt+E
+    {russianLanguage,    true,  0x24, 0xDF},   // Alt+J
+    {russianLanguage,    true,  0x18, 0xFE},   // Alt+O
+    {russianLanguage,    true,  0x2F, 0xDD},   // Alt+V
+    {russianLanguage,    true,  0x15, 0xE3},   // Alt+Y
+    {portugueseLanguage, false, 1,    0xA0},   // Ctrl+A  a acute
+    {portugueseLanguage, false, 5,    0x82},   // Ctrl+E  e acute
+    {portugueseLanguage, false, 9,    0xA1},   // Ctrl+I  i acute
+    {portugueseLanguage, false, 15,   0xA2},   // Ctrl+O  o acute
+    {portugueseLanguage, false, 21,   0xA3},   // Ctrl+U  u acute
+    {portugueseLanguage, false, 3,    0x87},   // Ctrl+C  c cedilla
+    {portugueseLanguage, true,  0x1E, 0xD1},   // Alt+A   a tilde (screen font)
+    {portugueseLanguage, true,  0x12, 0x88},   // Alt+E   e circumflex
 };
 
-// Menu items 1..6 by list-language code: name message and file-name prefix.
-struct LanguageItem {
-    int nameMessage;
-    const char* prefix;
-};
-const LanguageItem languageItems[] = {
-    {10, ""}, {24, "D"}, {26, "E"}, {29, "F"}, {72, "R"}, {71, "P"},
-};
+// The menu offers the list languages as items 1 to 6, by code, and cancelling after them.
 constexpr int cancelMessage = 76;
-constexpr std::uint8_t cancelItem = 7;
+constexpr std::uint8_t cancelItem = listLanguages.size() + 1;
 
 const std::vector<std::string> germanHelp = {
     "CTRL-A=\x84   CTRL-O=\x94   CTRL-U=\x81   CTRL-S=\xE1   ALT-A=\x8E   ALT-O=\x99   ALT-U=\x9A",
@@ -145,10 +137,10 @@ std::vector<std::string> RussianHelp() {
 
 std::vector<std::string> HelpLines(std::uint8_t language) {
     switch (language) {
-    case german: return germanHelp;
-    case french: return frenchHelp;
-    case russian: return RussianHelp();
-    case portuguese: return portugueseHelp;
+    case germanLanguage: return germanHelp;
+    case frenchLanguage: return frenchHelp;
+    case russianLanguage: return RussianHelp();
+    case portugueseLanguage: return portugueseHelp;
     default: return {};
     }
 }
@@ -161,7 +153,7 @@ void FillLayout(std::uint8_t language) {
         if (entry.extended) extendedKeyMap[entry.key] = entry.character;
         else controlKeyMap[entry.key] = entry.character;
     }
-    russianInput = language == russian;
+    russianInput = ListLanguageOf(language).isRussian;
 }
 
 // The help rows at the top of the screen and the work window below them.
@@ -204,8 +196,8 @@ void ChooseListLanguage(bool showHelp, bool showHelpFooter) {
     WriteCentredLine(Message(58));
     SetTextColour(7);
     WriteLine();
-    for (int item = 1; item <= 6; ++item)
-        WriteMenuLine(Message(languageItems[item - 1].nameMessage), static_cast<char>('0' + item));
+    for (const ListLanguage& language : listLanguages)
+        WriteMenuLine(Message(language.nameMessage), static_cast<char>('1' + language.code));
     WriteMenuLine(Message(cancelMessage), static_cast<char>('0' + cancelItem));
     WriteLine();
     SetTextColour(3);
@@ -219,6 +211,6 @@ void ChooseListLanguage(bool showHelp, bool showHelpFooter) {
     FillLayout(language);
     reservedTopLines = 0;
     if (keyboardHelp && showHelp) ShowKeyboardHelp(language, showHelpFooter);
-    listFileName = languageItems[language].prefix;
+    listFileName = listLanguages[language].prefix;
     listLanguage = language;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/messages.h"
+#include "lists/languages.h"
 #include "lists/listfile.h"
 #include "lists/oldformats.h"
 #include "lists/store.h"
@@ -30,19 +31,11 @@ constexpr LayoutLine layoutLines[] = {
 constexpr std::uint8_t cancelItem = 7;
 constexpr int cancelMessage = 76;
 
-// The language menu in the order of importLanguage 1 to 5.
-struct LanguageLine {
-    int message;                  // the language's name, also the start of the description
-    std::uint8_t listLanguage;    // of the result
-    const char* prefix;           // of the new name, and of the old one for layouts 2 to 6
-    const char* twoLetterPrefix;  // of the old name for layout 1
-};
-constexpr LanguageLine languageLines[] = {
-    {10, 0, "", ""}, {24, 1, "D", "DU"}, {26, 2, "E", "EN"}, {29, 3, "F", "FR"}, {72, 4, "R", "RU"},
-};
+// The language menu offers the list languages up to Russian as items 1 to 5 (importLanguage is
+// the code plus 1): Russian lists exist only in the layouts that could hold them.
+std::uint8_t LanguageItems() { return oldFormat == 2 || oldFormat == 3 ? russianLanguage : russianLanguage + 1; }
 
-// Russian lists exist only in the layouts that could hold them.
-std::uint8_t LanguageItems() { return oldFormat == 2 || oldFormat == 3 ? 4 : 5; }
+const ListLanguage& ImportListLanguage() { return listLanguages[importLanguage - 1]; }
 
 void WriteMenuTitle() {
     SetTextColour(13);
@@ -85,20 +78,18 @@ void SetResultHeader() {
         listDescription = CutText(Message(10), maxDescription);
         return;
     }
-    const LanguageLine& language = languageLines[importLanguage - 1];
-    listFileName = CutText(language.prefix + firstPart + "!" + secondPart + ".B" + extensionPart, maxText);
-    listLanguage = language.listLanguage;
-    listDescription = CutText(Message(language.message) + ", " + Message(13) + " " + extensionPart + ", " +
-                                  Message(54) + " " + firstPart + ", " + Message(32) + " " + secondPart + ".",
-                              maxDescription);
+    const ListLanguage& language = ImportListLanguage();
+    listFileName = SchemeFileName(language.prefix, firstPart, secondPart, extensionPart);
+    listLanguage = language.code;
+    listDescription = AutomaticDescription(language.code, extensionPart, firstPart, secondPart);
 }
 
 }  // namespace
 
 std::string OldListName() {
-    const LanguageLine& language = languageLines[importLanguage - 1];
+    const ListLanguage& language = ImportListLanguage();
     if (oldFormat == 1) {
-        return CutText(language.twoLetterPrefix + extensionPart + "-" + firstPart + "-" + secondPart, maxText);
+        return CutText(language.oldPrefix + extensionPart + "-" + firstPart + "-" + secondPart, maxText);
     }
     return CutText(language.prefix + firstPart + layoutLines[oldFormat - 1].separator + secondPart + ".B" +
                        extensionPart,
@@ -123,7 +114,7 @@ void ImportOldList() {
     WriteMenuTitle();
     const std::uint8_t items = LanguageItems();
     for (std::uint8_t item = 1; item <= items; ++item) {
-        WriteMenuLine(Message(languageLines[item - 1].message), static_cast<char>('0' + item));
+        WriteMenuLine(Message(listLanguages[item - 1].nameMessage), static_cast<char>('0' + item));
     }
     importLanguage = ChooseItem(items);
     ClrScr();

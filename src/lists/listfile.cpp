@@ -11,6 +11,7 @@
 #include "platform/dosfiles.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
+#include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
@@ -78,10 +79,6 @@ void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) 
     out.append(kept);
 }
 
-void WaitForKey() {
-    if (ReadKey() == 0) ReadKey();   // an extended key is one key: its scan code is taken too
-}
-
 }  // namespace
 
 bool FileExists(std::string_view fileName) {
@@ -118,7 +115,7 @@ void SaveList() {
         if (error != dosWriteProtected && error != dosAccessDenied) RunError(error);
         SetTextColour(4);
         WriteLine(Message(20) + " " + Message(37));
-        WaitForKey();
+        ReadWholeKey();
     }
 
     // The whole file is built in memory and written at once; a failure gives up the hidden
@@ -145,5 +142,5 @@ void ReportFileNotFound() {
     WriteChar(7);
     SetTextColour(4);
     WriteLine(Message(12) + " " + Message(37));
-    WaitForKey();
+    ReadWholeKey();
 }

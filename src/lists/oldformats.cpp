@@ -13,6 +13,7 @@
 #include "platform/heap.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
+#include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
@@ -111,7 +112,7 @@ void ReportListFull() {
     SetTextColour(4);
     WriteLine(Message(62) + " " + Message(37));
     SetTextColour(7);
-    if (ReadKey() == 0) ReadKey();   // an extended key is one key: its scan code is taken too
+    ReadWholeKey();
 }
 
 // ---- Layouts 1 to 3 ----

@@ -7,6 +7,7 @@
 #include "platform/counted.h"
 #include "platform/heap.h"
 #include "platform/screen.h"
+#include "screen/choose.h"
 #include "screen/text.h"
 
 // The memory test asks for the piece the allocation really takes, so a test that passes can
@@ -72,7 +73,7 @@ bool AppendEntry() {
     SetTextColour(4);
     WriteLine(Message(62) + " " + Message(37));
     SetTextColour(7);
-    if (ReadKey() == 0) ReadKey();   // an extended key is one key: its scan code is taken too
+    ReadWholeKey();
     return false;
 }
 

@@ -46,8 +46,7 @@ void EditList() {
         SetTextColour(7);
         WriteText(" " + ForeignWord(i) + ", " + Translation(i));
         WriteLine();
-        WritePrompt(82);
-        if (AnsweredFirstKey(1) && !RetypeEntry(i)) {
+        if (AskYes(82) && !RetypeEntry(i)) {
             ReleaseList();
             return;
         }
@@ -65,7 +64,7 @@ void SearchAndEdit() {
     if (!ChooseAndLoadList(true)) return;
     do {
         WritePrompt(111);
-        bool foreignSide = AnsweredFirstKey(0);
+        bool foreignSide = AnsweredKey(0, 1);
         WritePrompt(91);
         std::string searchText = EditLine(foreignSide, abortFlag);
         if (abortFlag) {
@@ -86,8 +85,7 @@ void SearchAndEdit() {
                 return;
             }
         }
-        WritePrompt(57);
-    } while (AnsweredFirstKey(1));
+    } while (AskYes(57));
     SaveList();
     ReleaseList();
 }

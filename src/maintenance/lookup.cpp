@@ -20,7 +20,7 @@ void LookUpWord() {
     if (!ChooseAndLoadList(true)) return;
     do {
         WritePrompt(111);
-        bool foreignSide = AnsweredFirstKey(0);
+        bool foreignSide = AnsweredKey(0, 1);
         WritePrompt(92);
         std::string word = EditLine(foreignSide, abortFlag);
         if (abortFlag) break;
@@ -40,7 +40,6 @@ void LookUpWord() {
             WriteText(Message(40));
             WriteLine();
         }
-        WritePrompt(65);
-    } while (AnsweredFirstKey(1));
+    } while (AskYes(65));
     ReleaseList();
 }

@@ -48,7 +48,7 @@ bool AppendListFile() {
         SetTextColour(4);
         WriteText(Message(61) + " " + Message(37));
         WriteLine();
-        if (ReadKey() == 0) ReadKey();   // an extended key leaves no scan code behind
+        ReadWholeKey();
     }
     CloseOrStop(file);
     return complete;
@@ -81,8 +81,7 @@ void MergeLists() {
         } else if (!AppendListFile()) {
             break;
         }
-        WritePrompt(67);
-        more = AnsweredFirstKey(1);
+        more = AskYes(67);
     }
     SetTextColour(7);
     Window(1, r, screenWidth, 24);

@@ -24,7 +24,7 @@ bool AppendEntryColoured() {
         TextColor(4);
         WriteLine(Message(62) + " " + Message(37));
         TextColor(7);
-        if (ReadKey() == 0) ReadKey();   // an extended key is one key
+        ReadWholeKey();
         return false;
     }
     return AppendEntry();
@@ -93,9 +93,7 @@ void NewList() {
     for (;;) {
         ChooseListFile(true, true);
         if (!FileExists(listFileName)) break;
-        SetTextColour(3);
-        WriteText(Message(11) + " ");
-        if (ReadAnswerKey(keySets[1]) == Key(1, 1)) break;
+        if (AskYes(11)) break;
         listFileName = prefix;
     }
     SaveList();

@@ -99,9 +99,7 @@ void DrillUntilRight() {
     if (!StartPractice()) return;
     for (;;) {
         if (!RunDrillPass()) return;
-        SetTextColour(3);
-        WriteText(Message(113) + " ");
-        if (ReadAnswerKey(keySets[1]) != Key(1, 1)) break;
+        if (!AskYes(113)) break;
     }
     SavePracticeTotals();
 }

@@ -127,7 +127,7 @@ bool PlayWord() {
     if (lettersLeft > 0) {
         GotoXY(1, 4);
         WriteText(UpperText(word));
-        if (showHint) WaitForAnyKey();
+        if (showHint) ReadWholeKey();
     }
     if (showHint) return true;
 
@@ -140,7 +140,7 @@ bool PlayWord() {
         GotoXY(static_cast<int>(Message(86).size()) + 2, 3);
         WriteText(otherSide);
         if (typed.size() > otherSide.size()) WriteText(std::string(typed.size() - otherSide.size(), ' '));
-        WaitForAnyKey();
+        ReadWholeKey();
     }
     return true;
 }
@@ -157,9 +157,7 @@ void DrawGallowsPiece(std::uint8_t tries) {
 
 void HangmanGame() {
     if (!StartPractice()) return;
-    SetTextColour(3);
-    WriteText(Message(83) + " ");
-    showHint = ReadAnswerKey(keySets[1]) == Key(1, 1);
+    showHint = AskYes(83);
     seriesLength = ReadQuestionCount();
     abortFlag = false;
     for (std::uint32_t n = 1; n <= seriesLength; ++n) {

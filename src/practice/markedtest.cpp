@@ -75,9 +75,7 @@ void MarkedTest() {
             }
             WriteMarkedReport();
         }
-        SetTextColour(3);
-        WriteText(Message(113) + " ");
-        if (ReadAnswerKey(keySets[1]) != Key(1, 1)) break;
+        if (!AskYes(113)) break;
     }
     SavePracticeTotals();
 }

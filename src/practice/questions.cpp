@@ -13,6 +13,7 @@
 #include "practice/markedtest.h"
 #include "practice/shared.h"
 #include "practice/singlepass.h"
+#include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool StartPractice() {
         SetTextColour(4);
         WriteLine(ExpandTemplate(Message(7), IntToText(entryCount), "", "") + " " + Message(37));
         SetTextColour(7);
-        WaitForAnyKey();
+        ReadWholeKey();
         ReleaseList();
         return false;
     }

@@ -138,7 +138,3 @@ double SafeRatio(double numerator, double denominator) {
 void CountOne(std::int32_t& counter) {
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
 }
-
-void WaitForAnyKey() {
-    if (ReadKey() == 0) ReadKey();
-}

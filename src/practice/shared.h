@@ -62,5 +62,3 @@ std::string RealText(double value, int decimals);
 double SafeRatio(double numerator, double denominator);
 // Adds one to a lifelong counter, wrapping like the file's 32-bit field instead of overflowing.
 void CountOne(std::int32_t& counter);
-// Waits for any key; the second code of an extended key is taken with it.
-void WaitForAnyKey();

@@ -1,13 +1,13 @@
 // The single pass: each pair once per direction asked, a report, and the wrong pairs as a list.
 #include "practice/singlepass.h"
 
-#include <iterator>
 #include <string>
 
 #include "chooser/choosefile.h"
 #include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/editline.h"
+#include "lists/languages.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
@@ -19,9 +19,6 @@
 #include "screen/text.h"
 
 namespace {
-
-// File-name prefixes by list-language code; the same letters the list-language choice sets.
-constexpr const char* languagePrefixes[] = {"", "D", "E", "F", "R", "P"};
 
 bool BitIsSet(const RightBits& bits, std::uint16_t entry) {
     return (bits[entry / 8] & BitMask(entry % 8)) != 0;
@@ -106,12 +103,12 @@ void DrawSinglePassPanel() {
 
 void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
     for (;;) {
-        listFileName = listLanguage < std::size(languagePrefixes) ? languagePrefixes[listLanguage] : "";
+        listFileName = ListLanguageOf(listLanguage).prefix;
         ChooseListFile(true, true);
         if (!FileExists(listFileName)) break;
         TextColor(3);
         WriteText(Message(70) + " ");
-        if (ReadAnswerKey(keySets[1]) != Key(1, 2)) break;
+        if (!AnsweredKey(1, 2)) break;
     }
     DosFile file;
     CreateOrStop(file, listFileName);
@@ -136,13 +133,9 @@ void SinglePassTest() {
     for (;;) {
         if (!RunSinglePass(rightBits)) return;
         if (seriesRight != itemsInPass) {
-            SetTextColour(3);
-            WriteText(Message(68) + " ");
-            if (ReadAnswerKey(keySets[1]) == Key(1, 1)) SaveWrongPairs(rightBits);
+            if (AskYes(68)) SaveWrongPairs(rightBits);
         }
-        SetTextColour(3);
-        WriteText(Message(113) + " ");
-        if (ReadAnswerKey(keySets[1]) != Key(1, 1)) break;
+        if (!AskYes(113)) break;
     }
     SavePracticeTotals();
 }

@@ -101,7 +101,7 @@ PrinterOutcome TestPrinterWrite() {
     WriteLine();
     TextColor(14);
     WriteText(Message(1));
-    return AnsweredFirstKey(2) ? PrinterOutcome::retry : PrinterOutcome::stop;
+    return AnsweredKey(2, 1) ? PrinterOutcome::retry : PrinterOutcome::stop;
 }
 
 void PrintList() {

@@ -119,6 +119,17 @@ void WritePrompt(int message) {
     WriteText(" ");
 }
 
-bool AnsweredFirstKey(int keySet) {
-    return ReadAnswerKey(keySets[keySet]) == Key(keySet, 1);
+bool AnsweredKey(int keySet, int which) {
+    return ReadAnswerKey(keySets[keySet]) == Key(keySet, which);
+}
+
+bool AskYes(int message) {
+    WritePrompt(message);
+    return AnsweredKey(1, 1);
+}
+
+int ReadWholeKey() {
+    const int key = ReadKey();
+    if (key == 0) ReadKey();
+    return key;
 }

@@ -9,7 +9,15 @@ std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset);
 // Waits for a key of the set (compared upper-cased), echoes it and returns it upper-cased.
 std::uint8_t ReadAnswerKey(std::string_view keySet);
 
-// The dialogue steps the actions share: a prompt (a message and a blank, in cyan), and an
-// answer on key set keySet that tells whether it was the set's first key.
+// The dialogue steps the actions share.
+// A prompt: the message and a blank, in cyan.
 void WritePrompt(int message);
-bool AnsweredFirstKey(int keySet);
+// An answer on key set keySet: true when it is the set's key `which` (1 or 2). The upper-cased
+// answer is compared with the key exactly as the driver stores it, so a set in small letters
+// never matches and its questions take their other branch.
+bool AnsweredKey(int keySet, int which);
+// A yes/no question: the prompt, and true when the answer is yes (key 1 of key set 1).
+bool AskYes(int message);
+// Waits for one key press; an extended key is one key (its scan code is taken too). Returns
+// the key's first code, 0 for an extended key.
+int ReadWholeKey();

@@ -64,12 +64,6 @@ void WriteNoDriverLinesAndEnd() {
     EndProgram(0);
 }
 
-// A yes/no question of the setup: true when the answer is key 1 of key set 1.
-bool AskYes(int message) {
-    WriteText(Message(message) + " ");
-    return ReadAnswerKey(keySets[1]) == Key(1, 1);
-}
-
 }  // namespace
 
 void RunSetup() {
@@ -92,11 +86,8 @@ void RunSetup() {
     LoadLanguageDriver(languageDriverName);
 
     colourMode = AskYes(102);
-    SetTextColour(3);
     keyboardHelp = AskYes(99);
-    SetTextColour(3);
     browseByDescription = AskYes(101);
-    SetTextColour(3);
     deadKeys = AskYes(100);
 
     ClrScr();

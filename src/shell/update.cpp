@@ -14,13 +14,6 @@
 #include "screen/font.h"
 #include "screen/text.h"
 
-// Reads one key; an extended key counts as one key (its scan code is taken too).
-static int ReadWholeKey() {
-    int key = ReadKey();
-    if (key == 0) ReadKey();
-    return key;
-}
-
 void CopyUpdateFile(char driveLetter, std::string_view fileName) {
     std::string source = std::string(1, driveLetter) + ":\\" + std::string(fileName);
     CopyResult result = CopyWithProgressBar(source, fileName, true);
@@ -44,10 +37,8 @@ void ShowReadMe() {
 void UpdateFromDisk() {
     ResetVideoMode();
     ClrScr();
-    SetTextColour(3);
-    WriteText(Message(88));
-    WriteChar(' ');
-    if (ReadAnswerKey(keySets[1]) != Key(1, 2)) {
+    WritePrompt(88);
+    if (!AnsweredKey(1, 2)) {
         SetTextColour(3);
         WriteText(Message(81));
         WriteChar(' ');

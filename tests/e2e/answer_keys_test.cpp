@@ -37,10 +37,10 @@ TEST_F(AnswerKeyTest, SmallLetterSetTakesTheOtherBranch) {
 TEST_F(AnswerKeyTest, CapitalSetStillChoosesItsFirstKey) {
     keySets[1] = "YN";
     QueueKeys("y");
-    EXPECT_TRUE(AnsweredFirstKey(1));
+    EXPECT_TRUE(AnsweredKey(1, 1));
     keySets[1] = "yn";
     QueueKeys("y");
-    EXPECT_FALSE(AnsweredFirstKey(1));
+    EXPECT_FALSE(AnsweredKey(1, 1));
 }
 
 }  // namespace

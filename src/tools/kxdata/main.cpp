@@ -2,7 +2,6 @@
 // package's files (driver sources in code page 437, font files, printer drivers, list files,
 // the INSTFI.DAT file list). Any fault in a source stops the build with a message naming it.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/languages.h"
 #include "platform/counted.h"
 #include "platform/keys.h"
 
@@ -223,16 +223,12 @@ int MakePrinterDriver(const std::vector<std::string>& args) {
     return 0;
 }
 
-// The file-name prefix of each list language (none, German, English, French, Russian,
-// Portuguese); the same letters as the list-language choice.
-constexpr std::array<std::string_view, 6> listPrefix = {"", "D", "E", "F", "R", "P"};
-
 // Whether a name follows the trainer's name scheme for the language: prefix, first part, "!",
 // second part, ".B", extension part; first and second part at most 6 together, extension at
 // most 2.
 bool FollowsNameScheme(const std::string& name, int language) {
     std::string_view rest(name);
-    std::string_view prefix = listPrefix[language];
+    std::string_view prefix = listLanguages[static_cast<std::size_t>(language)].prefix;
     if (rest.substr(0, prefix.size()) != prefix) return false;
     rest.remove_prefix(prefix.size());
     std::size_t bang = rest.find('!');
@@ -264,7 +260,8 @@ int MakeList(const std::vector<std::string>& args) {
             name = line.substr(6);
         } else if (line.rfind("@language ", 0) == 0) {
             language = std::atoi(line.c_str() + 10);
-            if (language < 0 || language > 5) Fail(where, "list languages are 0 to 5");
+            if (language < 0 || language >= static_cast<int>(listLanguages.size()))
+                Fail(where, "list languages are 0 to " + std::to_string(listLanguages.size() - 1));
         } else if (line.rfind("@description ", 0) == 0) {
             description = TrainerText(line.substr(13), where);
             if (description.size() > maxDescription)

@@ -3,23 +3,13 @@
 
 #include <csv.h>
 
-#include <array>
 
+#include "lists/languages.h"
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/keys.h"
 
 namespace {
-
-// Short name and title of each list language, in the order of the language codes.
-struct LanguageNames {
-    const char* name;
-    const char* title;
-};
-constexpr std::array<LanguageNames, 6> languages = {{
-    {"none", "no language"}, {"de", "German"}, {"en", "English"},
-    {"fr", "French"},        {"ru", "Russian"}, {"pt", "Portuguese"},
-}};
 
 
 // The next character of a UTF-8 text at pos, or -1 for a malformed sequence (pos moves on by one).
@@ -212,17 +202,17 @@ void ParseCsv(ParsedText& parsed, const std::vector<std::string_view>& lines) {
 }  // namespace
 
 std::optional<std::uint8_t> LanguageFromName(std::string_view name) {
-    for (std::size_t code = 0; code < languages.size(); ++code)
-        if (name == languages[code].name) return static_cast<std::uint8_t>(code);
+    for (const ListLanguage& language : listLanguages)
+        if (name == language.shortName) return language.code;
     return std::nullopt;
 }
 
 std::string_view LanguageName(std::uint8_t language) {
-    return language < languages.size() ? languages[language].name : "?";
+    return language < listLanguages.size() ? listLanguages[language].shortName : "?";
 }
 
 std::string_view LanguageTitle(std::uint8_t language) {
-    return language < languages.size() ? languages[language].title : "unknown language";
+    return language < listLanguages.size() ? listLanguages[language].title : "unknown language";
 }
 
 std::string Utf8FromTrainer(std::string_view bytes) {
