@@ -37,47 +37,6 @@ std::string DiskName(std::string_view dosName) {
     return out;
 }
 
-// The trainer's bytes for an on-disk name; false when it is not valid UTF-8 or holds a
-// character that has no byte.
-bool DosNameOf(std::string_view diskName, std::string& out) {
-    out.clear();
-    std::size_t i = 0;
-    while (i < diskName.size()) {
-        auto lead = static_cast<std::uint8_t>(diskName[i]);
-        char32_t ch = 0;
-        int extra = 0;
-        if (lead < 0x80) {
-            ch = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            ch = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            ch = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            ch = lead & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (extra > 0 && i + extra >= diskName.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<std::uint8_t>(diskName[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        i += 1 + extra;
-        if (ch >= 0x20 && ch < 0x7F) {
-            out.push_back(static_cast<char>(ch));
-            continue;
-        }
-        int byte = TrainerByteFromUnicode(ch);
-        if (byte <= 0 || byte > 255) return false;
-        out.push_back(static_cast<char>(byte));
-    }
-    return true;
-}
-
 // Upper case for comparing names: ASCII letters and the accented letters of code page 437
 // that have a capital there.
 std::uint8_t FoldName(std::uint8_t c) {
@@ -130,7 +89,7 @@ std::string FindEntry(const std::string& dir, std::string_view dosName) {
     while (dirent* entry = readdir(stream)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (DosNameOf(name, entryDosName) && SameDosName(entryDosName, dosName)) {
+        if (TrainerBytesFromUtf8(name, entryDosName) && SameDosName(entryDosName, dosName)) {
             found = std::string(name);
             break;
         }
@@ -582,7 +541,7 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
     while (dirent* entry = readdir(stream)) {
         std::string_view name = entry->d_name;
         if (name.empty() || name[0] == '.') continue;
-        if (!DosNameOf(name, dosName)) continue;
+        if (!TrainerBytesFromUtf8(name, dosName)) continue;
         if (!MatchDosPattern(filePattern, dosName)) continue;
         // stat only looks: a FIFO or device is never opened here.
         struct stat st{};

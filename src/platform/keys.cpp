@@ -98,3 +98,44 @@ void AppendUtf8(std::string& out, char32_t ch) {
         out += static_cast<char>(0x80 | (ch & 0x3F));
     }
 }
+
+std::int32_t NextUtf8(std::string_view text, std::size_t& pos) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    std::uint8_t lead = byte(pos);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    std::size_t extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    if (extra == 0 || pos + extra >= text.size()) {
+        ++pos;
+        return -1;
+    }
+    std::int32_t ch = lead & (0x3F >> extra);
+    for (std::size_t i = 1; i <= extra; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) {
+            ++pos;
+            return -1;
+        }
+        ch = (ch << 6) | (byte(pos + i) & 0x3F);
+    }
+    // The smallest code point each length may carry: anything less is an overlong form.
+    static constexpr std::int32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < smallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+        ++pos;
+        return -1;
+    }
+    pos += extra + 1;
+    return ch;
+}
+
+bool TrainerBytesFromUtf8(std::string_view utf8, std::string& out) {
+    out.clear();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        std::int32_t ch = NextUtf8(utf8, pos);
+        int byte = ch < 0 ? -1 : TrainerByteFromUnicode(static_cast<char32_t>(ch));
+        if (byte <= 0) return false;
+        out.push_back(static_cast<char>(byte));
+    }
+    return true;
+}

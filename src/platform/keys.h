@@ -1,8 +1,10 @@
 // DOS key codes and scan codes, and the tables between code page 437 bytes and Unicode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Scan codes delivered after a 0 by ReadKey. Order of the terminal's key table follows these.
 inline constexpr std::uint8_t scanUp = 0x48;
@@ -31,5 +33,13 @@ char32_t UnicodeFromCp437(std::uint8_t code, bool fontLetters);
 int TrainerByteFromUnicode(char32_t ch);
 // Appends one character as UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
+// The character of UTF-8 text starting at pos (pos < text.size()), pos moved past it. -1, with
+// pos moved one byte on, where no well-formed character starts: a stray or missing continuation
+// byte, a sequence cut short, an overlong form (C0 AF is not "/"), a surrogate, or a code point
+// above 10FFFF.
+std::int32_t NextUtf8(std::string_view text, std::size_t& pos);
+// The trainer's bytes of a UTF-8 text (a file name, a command-line argument); false when the
+// text is not well-formed UTF-8 or holds a character that has no byte.
+bool TrainerBytesFromUtf8(std::string_view utf8, std::string& out);
 // Scan code of the letter key for Alt+letter (a..z or A..Z), 0 for anything else.
 std::uint8_t AltScanCode(char letter);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/heap.h"
 #include "support/fixture.h"
 #include "tools/kxlist/kxlist.h"
 #include "tools/kxlist/textlist.h"
@@ -114,6 +115,9 @@ TEST_F(KxlistTest, BadLinesNameLineAndColumnAndWriteNothing) {
         {"three fields", "a\tb\tc\n", "in.txt:1: expected two columns (foreign word and translation), found 3"},
         {"too long", tooLong.c_str(), "in.txt:1: column 2: the text has 81 characters, at most 80 fit"},
         {"not utf-8", "a\t\xFF\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
+        {"overlong", "a\tb\xC0\xAF\n", "in.txt:1: column 2, character 2: the text is not UTF-8"},
+        {"surrogate", "\xED\xA0\x80\tb\n", "in.txt:1: column 1, character 1: the text is not UTF-8"},
+        {"above 10FFFF", "a\t\xF4\x90\x80\x80\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,6 +143,19 @@ TEST_F(KxlistTest, MoreThanTheLimitOfPairsIsAnError) {
     WriteFile("in.txt", text);
     EXPECT_EQ(Run({"import", "--language", "none", "in.txt", "OUT.B1"}), 1);
     EXPECT_NE(err.str().find("in.txt:16384: a list holds at most 16383 pairs"), std::string::npos) << err.str();
+    EXPECT_FALSE(FileThere("OUT.B1"));
+}
+
+TEST_F(KxlistTest, AListThatDoesNotFitInMemoryIsNotSavedShort) {
+    std::string text;
+    for (int i = 0; i < 2 * pairsPerBlock; ++i) text += "w" + std::to_string(i) + "\tt\n";
+    WriteFile("in.txt", text);
+    if (firstBlock == nullptr) AllocateFirstBlock();
+    heapLimitBytes = heapUsedBytes;   // the first block and no other
+    QueueKeys("  ");                  // whatever a memory report might wait for
+    EXPECT_EQ(Run({"import", "--language", "de", "in.txt", "OUT.B1"}), 1);
+    EXPECT_NE(err.str().find("OUT.B1: the list does not fit in memory; nothing written"), std::string::npos)
+        << err.str();
     EXPECT_FALSE(FileThere("OUT.B1"));
 }
 

@@ -200,6 +200,14 @@ TEST_F(DosFilesTest, CodePageNamesAreUtf8OnDisk) {
     // A disk name with a character that has no byte is not offered.
     WriteFile("\xE2\x82\xAC.KXL", "euro");
     EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"\x84RGER.KXL"});
+    // Nor one that is not well-formed UTF-8: an overlong "/" (C0 AF), a surrogate, a code point
+    // above 10FFFF must not become a trainer name, least of all one holding a path separator.
+    for (const char* bad : {"A\xC0\xAF" "B.KXL", "\xED\xA0\x80.KXL", "\xF4\x90\x80\x80.KXL"}) {
+        SCOPED_TRACE(bad);
+        WriteFile(bad, "bad");
+        EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"\x84RGER.KXL"});
+        fs::remove(dir / bad);
+    }
 }
 
 TEST_F(DosFilesTest, DrivesMapToDirectories) {

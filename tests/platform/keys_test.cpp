@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -117,6 +119,59 @@ TEST(Cp437, EveryRussianLetterHasItsOwnByte) {
         }
         int yo = TrainerByteFromUnicode(base == U'\u0410' ? U'Ё' : U'ё');
         EXPECT_TRUE(bytes.insert(yo).second);
+    }
+}
+
+struct Utf8Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::int32_t> decoded;   // one entry per call, -1 for no character
+};
+const Utf8Case utf8Cases[] = {
+    {"ascii",                    "a/",                 {'a', '/'}},
+    {"two bytes",                "\xC3\xA4",           {0xE4}},
+    {"three bytes",              "\xE2\x82\xAC",       {0x20AC}},
+    {"four bytes",               "\xF0\x9F\x98\x80",   {0x1F600}},
+    {"highest code point",       "\xF4\x8F\xBF\xBF",   {0x10FFFF}},
+    {"overlong slash",           "\xC0\xAF",           {-1, -1}},
+    {"overlong slash, 3 bytes",  "\xE0\x80\xAF",       {-1, -1, -1}},
+    {"overlong slash, 4 bytes",  "\xF0\x80\x80\xAF",   {-1, -1, -1, -1}},
+    {"overlong a umlaut",        "\xE0\x83\xA4",       {-1, -1, -1}},
+    {"surrogate",                "\xED\xA0\x80x",      {-1, -1, -1, 'x'}},
+    {"above 10FFFF",             "\xF4\x90\x80\x80",   {-1, -1, -1, -1}},
+    {"five-byte lead",           "\xF8\x88\x80\x80\x80", {-1, -1, -1, -1, -1}},
+    {"stray continuation",       "\x80" "a",            {-1, 'a'}},
+    {"cut short",                "a\xC3",              {'a', -1}},
+    {"lead before ascii",        "\xE2\x82" "a",        {-1, -1, 'a'}},
+};
+
+TEST(Utf8, DecodesWellFormedCharactersAndNothingElse) {
+    for (const Utf8Case& c : utf8Cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int32_t> decoded;
+        for (std::size_t pos = 0; pos < c.bytes.size();) decoded.push_back(NextUtf8(c.bytes, pos));
+        EXPECT_EQ(decoded, c.decoded);
+    }
+}
+
+TEST(Utf8, EveryScalarValueComesBackFromItsEncoding) {
+    for (char32_t ch = 0; ch <= 0x10FFFF; ch += ch < 0x10000 ? 1 : 0x3F) {
+        if (ch >= 0xD800 && ch <= 0xDFFF) continue;
+        std::string bytes;
+        AppendUtf8(bytes, ch);
+        std::size_t pos = 0;
+        ASSERT_EQ(NextUtf8(bytes, pos), static_cast<std::int32_t>(ch)) << std::hex << std::uint32_t(ch);
+        ASSERT_EQ(pos, bytes.size());
+    }
+}
+
+TEST(Utf8, TrainerBytesOnlyOfWellFormedTextWithABytePerCharacter) {
+    std::string out;
+    EXPECT_TRUE(TrainerBytesFromUtf8("\xC3\x9C" "BUNG.SRC", out));
+    EXPECT_EQ(out, "\x9A" "BUNG.SRC");
+    for (const char* bad : {"A\xC0\xAF" "B", "A\xED\xA0\x80", "A\xF4\x90\x80\x80", "\xE2\x82\xAC", "A\xC3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(TrainerBytesFromUtf8(bad, out));
     }
 }
 

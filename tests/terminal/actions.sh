@@ -67,15 +67,10 @@ wait_for "$(message 80)"
 send -l "Test list"
 send Enter
 wait_for "$(message 75)"
-want="4b583039$(printf '01')$(counted_hex 'Test list')"
-want="$want$(counted_hex M)84$(counted_hex dchen | cut -c3-)"
 [ -f "$work/prog/DTEST.B1" ] || fail "item 1 wrote no DTEST.B1"
 # Mädchen = 4d 84 64 63 68 65 6e, Grün = 47 72 81 6e, Öl = 99 6c
-want="4b5830390109$(printf 'Test list' | od -An -tx1 | tr -d ' \n')"
-want="${want}074d8464636865 6e"
-want=$(tr -d ' ' <<<"$want")
-want="${want}$(counted_hex girl)04477281 6e$(counted_hex green)02996c$(counted_hex oil)"
-want=$(tr -d ' ' <<<"$want")
+want="4b58303901$(counted_hex 'Test list')"
+want="${want}074d84646368656e$(counted_hex girl)044772816e$(counted_hex green)02996c$(counted_hex oil)"
 [ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "DTEST.B1 is $(hex "$work/prog/DTEST.B1"), expected $want"
 
 # Item 8: one more pair appended, numbered 4.

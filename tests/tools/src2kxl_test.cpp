@@ -154,6 +154,24 @@ TEST_F(Src2kxlTest, UnicodeNamesOnTheCommandLineFindTheirFiles) {
     EXPECT_EQ(ReadFile("\xC3\x9C" "BUNG.KXL"), Driver({{0, "\xDC" "bung"}}));
 }
 
+TEST_F(Src2kxlTest, ArgumentsThatAreNotWellFormedUtf8AreTakenAsTheyStand) {
+    // Decoded loosely, C0 AF would be "/" and the name would reach into the folder SUB.
+    std::filesystem::create_directory(dir / "SUB");
+    WriteFile("SUB/IN.SRC", "L\r\n");
+    for (const char* source : {"SUB\xC0\xAFIN.SRC", "SUB\xE0\x80\xAFIN.SRC", "SUB\xF0\x80\x80\xAFIN.SRC"}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}), "Cannot open the source\n");
+    }
+    // A surrogate or a code point above 10FFFF is not a character either: the bytes are the name.
+    WriteFile("\xED\xA0\x80.SRC", "L\r\n");
+    WriteFile("\xF4\x90\x80\x80.SRC", "L\r\n");
+    for (const char* source : {"\xED\xA0\x80.SRC", "\xF4\x90\x80\x80.SRC"}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}), "Cannot open the source\n");
+    }
+    EXPECT_FALSE(FileThere("OUT.KXL"));
+}
+
 TEST_F(Src2kxlTest, WriteFailureIsARunTimeErrorThatKeepsTheOldTarget) {
     WriteFile("IN.SRC", "Language\r\nMessage\r\n");
     WriteFile("OUT.KXL", "old driver");

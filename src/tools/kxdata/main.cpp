@@ -56,30 +56,9 @@ std::string TrainerText(std::string_view utf8, const std::string& where) {
     std::string bytes;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        char32_t ch = 0;
-        int more = 0;
-        if (lead < 0x80) {
-            ch = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            ch = lead & 0x1F;
-            more = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            ch = lead & 0x0F;
-            more = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            ch = lead & 0x07;
-            more = 3;
-        } else {
-            Fail(where, "not UTF-8");
-        }
-        if (i + more >= utf8.size() && more > 0) Fail(where, "UTF-8 character cut short");
-        for (int k = 1; k <= more; ++k) {
-            unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) Fail(where, "not UTF-8");
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        i += 1 + more;
+        std::int32_t decoded = NextUtf8(utf8, i);
+        if (decoded < 0) Fail(where, "not UTF-8");
+        auto ch = static_cast<char32_t>(decoded);
         if (ch < 0x20 || ch == 0x7F) Fail(where, "control character in text");
         int byte = ch < 0x7F ? static_cast<int>(ch) : TrainerByteFromUnicode(ch);
         if (byte < 0) {

@@ -196,15 +196,21 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
 
     ReleaseList();
     entryCount = 0;
-    for (const TextPair& pair : parsed.pairs) {
-        AppendEntry();
-        SetForeignWord(entryCount, pair.foreign);
-        SetTranslation(entryCount, pair.translation);
-    }
-    listLanguage = *language;
-    listDescription = description;
-    listFileName = *name;
     try {
+        // The reader keeps at most a full list of pairs, so only memory can run out; a list
+        // that does not fit is reported, never saved short.
+        for (const TextPair& pair : parsed.pairs) {
+            if (!AppendEntry()) {
+                err << "kxlist: " << options.out << ": the list does not fit in memory; nothing written\n";
+                ReleaseList();
+                return 1;
+            }
+            SetForeignWord(entryCount, pair.foreign);
+            SetTranslation(entryCount, pair.translation);
+        }
+        listLanguage = *language;
+        listDescription = description;
+        listFileName = *name;
         SaveList();
     } catch (const ProgramEnd& stop) {
         err << "kxlist: " << options.out << ": " << ErrorText(stop.exitCode) << "\n";
@@ -238,9 +244,8 @@ int RunKxlist(const std::vector<std::string>& arguments, std::ostream& out, std:
     bool csv = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        auto value = [&](const char* option) -> const std::string* {
+        auto value = [&]() -> const std::string* {
             if (i + 1 >= arguments.size()) return nullptr;
-            (void)option;
             return &arguments[++i];
         };
         if (argument == "--csv") {
@@ -253,12 +258,12 @@ int RunKxlist(const std::vector<std::string>& arguments, std::ostream& out, std:
         } else if (argument == "--force" && command == "import") {
             options.force = true;
         } else if (argument == "--language" && command == "import") {
-            const std::string* name = value("--language");
+            const std::string* name = value();
             if (!name) return UsageError(err, "--language needs a value");
             options.language = LanguageFromName(*name);
             if (!options.language) return UsageError(err, "unknown language \"" + *name + "\"");
         } else if (argument == "--description" && command == "import") {
-            const std::string* text = value("--description");
+            const std::string* text = value();
             if (!text) return UsageError(err, "--description needs a value");
             options.description = *text;
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "-") {

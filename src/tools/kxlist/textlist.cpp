@@ -12,36 +12,6 @@
 namespace {
 
 
-// The next character of a UTF-8 text at pos, or -1 for a malformed sequence (pos moves on by one).
-long NextUtf8(std::string_view text, std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    std::size_t extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-    if (extra == 0 || pos + extra >= text.size()) {
-        ++pos;
-        return -1;
-    }
-    long ch = lead & (0x3F >> extra);
-    for (std::size_t i = 1; i <= extra; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            ++pos;
-            return -1;
-        }
-        ch = (ch << 6) | (byte(pos + i) & 0x3F);
-    }
-    static constexpr long smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (ch < smallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++pos;
-        return -1;
-    }
-    pos += extra + 1;
-    return ch;
-}
-
 // The font codes of Russian letters that have no Latin look-alike.
 bool IsRussianOnly(std::uint8_t code) {
     return (code >= 0xD2 && code <= 0xE0) || code >= 0xE2;

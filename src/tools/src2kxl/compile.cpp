@@ -22,26 +22,10 @@ std::string ReadDataLine(DosFile& source) {
 }
 
 // Names inside the program are code page 437 bytes; the command line gives UTF-8. A name that
-// is not valid UTF-8, or holds a character without a byte, is taken as it stands.
+// is not well-formed UTF-8, or holds a character without a byte, is taken as it stands.
 std::string DosNameOf(const std::string& argument) {
     std::string name;
-    for (std::size_t i = 0; i < argument.size();) {
-        unsigned char lead = static_cast<unsigned char>(argument[i]);
-        int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        if (more < 0 || (more > 0 && i + more >= argument.size())) return argument;
-        char32_t ch = more == 0 ? lead : lead & (0x3F >> more);
-        for (int k = 1; k <= more; ++k) {
-            unsigned char next = static_cast<unsigned char>(argument[i + k]);
-            if ((next & 0xC0) != 0x80) return argument;
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        int byte = TrainerByteFromUnicode(ch);
-        if (byte < 0) return argument;
-        name += static_cast<char>(byte);
-        i += 1 + more;
-    }
-    return name;
+    return TrainerBytesFromUtf8(argument, name) ? name : argument;
 }
 
 }  // namespace
