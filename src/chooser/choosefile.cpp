@@ -224,19 +224,19 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     std::string extensionPart, firstPart, secondPart;
     bool typeName = listFileName.empty();
     if (!typeName) {
-        if (AskYes(74)) {
+        if (AskYes(msgNameSchemeQuestion)) {
             for (;;) {
-                extensionPart = AskLine(89);
+                extensionPart = AskLine(msgExtensionPrompt);
                 if (extensionPart.size() <= 2) break;
                 TextColor(4);   // set directly: shown on a monochrome screen too
-                WriteText(Message(14));
+                WriteText(Message(msgExtensionTooLong));
             }
             for (;;) {
-                firstPart = AskLine(94);
-                secondPart = AskLine(90);
+                firstPart = AskLine(msgFirstPartPrompt);
+                secondPart = AskLine(msgSecondPartPrompt);
                 if (firstPart.size() + secondPart.size() <= 6) break;
                 SetTextColour(4);
-                WriteLine(Message(55));
+                WriteLine(Message(msgNamePartsTooLong));
             }
             listFileName = SchemeFileName(listFileName, firstPart, secondPart, extensionPart);
         } else {
@@ -246,10 +246,10 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     if (typeName) {
         schemeUsed = false;
         for (;;) {
-            listFileName = AskLine(47);
+            listFileName = AskLine(msgFileNamePrompt);
             if (!listFileName.empty()) break;
             SetTextColour(4);
-            WriteLine(Message(59));
+            WriteLine(Message(msgNoFileName));
         }
     }
     if (!newFile) return;
@@ -257,14 +257,14 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     bool automatic = false;
     if (schemeUsed) {
         TextColor(3);
-        WriteText(Message(2) + " ");
-        automatic = AnsweredKey(3, 1);
+        WriteText(Message(msgAutomaticDescriptionQuestion) + " ");
+        automatic = AnsweredKey(descriptionKeys, 1);
     }
     if (automatic) {
         listDescription = AutomaticDescription(listLanguage, extensionPart, firstPart, secondPart);
     } else {
         TextColor(3);
-        WriteText(Message(80) + " ");
+        WriteText(Message(msgDescriptionPrompt) + " ");
         bool stopped = false;   // a stop in the editor ends only this input
         listDescription = CutText(EditLine(false, stopped), maxDescription);
     }

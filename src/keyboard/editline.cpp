@@ -132,8 +132,8 @@ void RewriteField(int column, int row, const std::string& oldText, const std::st
 void RepairEntryRows(std::uint16_t i, const std::string& oldForeign, const std::string& oldTranslation,
                      const std::string& newForeign, const std::string& newTranslation) {
     const std::string number = IntToText(i) + " ";
-    const int foreignColumn = static_cast<int>(number.size() + Message(33).size()) + 2;
-    const int translationColumn = static_cast<int>(Message(36).size()) + 2;
+    const int foreignColumn = static_cast<int>(number.size() + Message(msgForeignWordPrompt).size()) + 2;
+    const int translationColumn = static_cast<int>(Message(msgTranslationPrompt).size()) + 2;
     const int windowRows = windowBottom - windowTop + 1;
     for (int r = 1; r <= 24; ++r) {
         // Only rows of the work window can hold entries; the keyboard help lies above it.
@@ -278,7 +278,7 @@ bool AskStop() {
     bool stop = false;
     try {
         ClrScr();
-        stop = AskYes(98);
+        stop = AskYes(msgStopQuestion);
     } catch (...) {
         // The scripted back end ends a run by throwing; the copy goes back on that way out too.
         FreeScreenCopy(copy);
@@ -299,10 +299,10 @@ void CorrectEarlierEntries() {
     const int y = WhereY();
     try {
         ClrScr();
-        WritePrompt(111);
-        const bool searchForeign = AnsweredKey(0, 1);
+        WritePrompt(msgSideQuestion);
+        const bool searchForeign = AnsweredKey(sideKeys, 1);
         SetTextColour(3);
-        WriteText(Message(91) + " ");
+        WriteText(Message(msgSearchTextPrompt) + " ");
         SetTextColour(inputColour);
         // End confirmed inside the pop-up only ends that one input.
         bool ownAbort = false;
@@ -315,11 +315,11 @@ void CorrectEarlierEntries() {
             SetTextColour(7);
             WriteLine(oldForeign + ", " + oldTranslation);
             SetTextColour(3);
-            WriteText(Message(87) + " ");
+            WriteText(Message(msgNewForeignWordPrompt) + " ");
             const std::string newForeign = CutText(EditLine(true, ownAbort), maxPairText);
             SetForeignWord(i, newForeign);
             SetTextColour(3);
-            WriteText(Message(85) + " ");
+            WriteText(Message(msgNewTranslationPrompt) + " ");
             const std::string newTranslation = CutText(EditLine(false, ownAbort), maxPairText);
             SetTranslation(i, newTranslation);
             RestoreScreen(*copy);

@@ -73,7 +73,7 @@ const LayoutKey layoutKeys[] = {
 };
 
 // The menu offers the list languages as items 1 to 6, by code, and cancelling after them.
-constexpr int cancelMessage = 76;
+constexpr int cancelMessage = msgCancelLine;
 constexpr std::uint8_t cancelItem = listLanguages.size() + 1;
 
 const std::vector<std::string> germanHelp = {
@@ -173,7 +173,7 @@ void ShowKeyboardHelp(std::uint8_t language, bool showHelpFooter) {
     if (WhereX() != 1) WriteLine();
     TextColor(0);
     if (showHelpFooter) {
-        WriteCentred(Message(3));
+        WriteCentred(Message(msgKeyboardHelpFooter));
         Window(1, height + 1, screenWidth, 24);
     } else {
         // The last help row is empty; it becomes the first work row.
@@ -193,7 +193,7 @@ void ChooseListLanguage(bool showHelp, bool showHelpFooter) {
     SetTextColour(7);
     ClrScr();
     SetTextColour(13);
-    WriteCentredLine(Message(58));
+    WriteCentredLine(Message(msgMenuTitle));
     SetTextColour(7);
     WriteLine();
     for (const ListLanguage& language : listLanguages)
@@ -201,7 +201,7 @@ void ChooseListLanguage(bool showHelp, bool showHelpFooter) {
     WriteMenuLine(Message(cancelMessage), static_cast<char>('0' + cancelItem));
     WriteLine();
     SetTextColour(3);
-    WriteText(Message(21) + " ");
+    WriteText(Message(msgChoicePrompt) + " ");
     const std::uint8_t item = ChooseMenuItem(cancelItem, 2);
     if (item == cancelItem) {
         abortFlag = true;

@@ -25,11 +25,12 @@ struct LayoutLine {
     const char* separator;   // between the name parts in the old name (layout 1 names differently)
 };
 constexpr LayoutLine layoutLines[] = {
-    {69, "4.0", ""},   {69, "5.0", "-"},     {17, "2.x", "-"},
-    {17, "3.x/4.x", "#"}, {17, "5.x/6.x", "_"}, {17, "7.x/8.x", "^"},
+    {msgFirstLayoutsLine, "4.0", ""},      {msgFirstLayoutsLine, "5.0", "-"},
+    {msgLaterLayoutsLine, "2.x", "-"},      {msgLaterLayoutsLine, "3.x/4.x", "#"},
+    {msgLaterLayoutsLine, "5.x/6.x", "_"},  {msgLaterLayoutsLine, "7.x/8.x", "^"},
 };
 constexpr std::uint8_t cancelItem = 7;
-constexpr int cancelMessage = 76;
+constexpr int cancelMessage = msgCancelLine;
 
 // The language menu offers the list languages up to Russian as items 1 to 5 (importLanguage is
 // the code plus 1): Russian lists exist only in the layouts that could hold them.
@@ -39,7 +40,7 @@ const ListLanguage& ImportListLanguage() { return listLanguages[importLanguage -
 
 void WriteMenuTitle() {
     SetTextColour(13);
-    WriteCentredLine(Message(58));
+    WriteCentredLine(Message(msgMenuTitle));
     WriteLine();
     SetTextColour(7);
 }
@@ -48,7 +49,7 @@ void WriteMenuTitle() {
 std::uint8_t ChooseItem(std::uint8_t count) {
     WriteLine();
     TextColor(3);
-    WriteText(Message(21) + " ");
+    WriteText(Message(msgChoicePrompt) + " ");
     return ChooseMenuItem(count, 2);
 }
 
@@ -63,10 +64,10 @@ std::string AskText(int message, std::size_t size) {
 // The converted list needs a name to be saved under: an empty answer is asked again.
 std::string AskNewName() {
     for (;;) {
-        std::string name = AskText(97, maxText);
+        std::string name = AskText(msgImportNamePrompt, maxText);
         if (!name.empty()) return name;
         SetTextColour(4);
-        WriteLine(Message(59));
+        WriteLine(Message(msgNoFileName));
     }
 }
 
@@ -75,7 +76,7 @@ void SetResultHeader() {
         WriteLine();
         listFileName = AskNewName();
         listLanguage = 0;
-        listDescription = CutText(Message(10), maxDescription);
+        listDescription = CutText(Message(msgNoLanguageName), maxDescription);
         return;
     }
     const ListLanguage& language = ImportListLanguage();
@@ -120,11 +121,11 @@ void ImportOldList() {
     ClrScr();
 
     if (importLanguage == 1) {
-        listFileName = AskText(47, maxText);
+        listFileName = AskText(msgFileNamePrompt, maxText);
     } else {
-        extensionPart = AskText(89, 2);
-        firstPart = AskText(94, 6);
-        secondPart = AskText(90, 6);
+        extensionPart = AskText(msgExtensionPrompt, 2);
+        firstPart = AskText(msgFirstPartPrompt, 6);
+        secondPart = AskText(msgSecondPartPrompt, 6);
         listFileName = OldListName();
     }
     if (!FileExists(listFileName)) {

@@ -22,11 +22,11 @@ std::string SchemeFileName(std::string_view prefix, std::string_view firstPart, 
 std::string AutomaticDescription(std::uint8_t language, std::string_view extensionPart,
                                  std::string_view firstPart, std::string_view secondPart) {
     std::string text = Message(ListLanguageOf(language).nameMessage);
-    text += ", " + Message(13) + " ";
+    text += ", " + Message(msgExtensionLabel) + " ";
     text += extensionPart;
-    text += ", " + Message(54) + " ";
+    text += ", " + Message(msgFirstPartLabel) + " ";
     text += firstPart;
-    text += ", " + Message(32) + " ";
+    text += ", " + Message(msgSecondPartLabel) + " ";
     text += secondPart;
     text += '.';
     return CutText(text, maxDescription);

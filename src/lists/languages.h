@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "driver/messages.h"
+
 // The list-language codes of the list file header.
 enum ListLanguageCode : std::uint8_t {
     noLanguage = 0,
@@ -31,13 +33,13 @@ struct ListLanguage {
 // Russian); the key layouts and the keyboard help (keyboard/listlanguage.cpp) and the data
 // sources' "@language N" lines (tools/kxdata) use the same codes.
 inline constexpr std::array<ListLanguage, 6> listLanguages = {{
-    // code              prefix  name  old   short   title          Russian
-    {noLanguage,         "",     10,   "",   "none", "no language", false},
-    {germanLanguage,     "D",    24,   "DU", "de",   "German",      false},
-    {englishLanguage,    "E",    26,   "EN", "en",   "English",     false},
-    {frenchLanguage,     "F",    29,   "FR", "fr",   "French",      false},
-    {russianLanguage,    "R",    72,   "RU", "ru",   "Russian",     true},
-    {portugueseLanguage, "P",    71,   "",   "pt",   "Portuguese",  false},
+    // code              prefix  name               old   short   title          Russian
+    {noLanguage,         "",     msgNoLanguageName, "",   "none", "no language", false},
+    {germanLanguage,     "D",    msgGermanName,     "DU", "de",   "German",      false},
+    {englishLanguage,    "E",    msgEnglishName,    "EN", "en",   "English",     false},
+    {frenchLanguage,     "F",    msgFrenchName,     "FR", "fr",   "French",      false},
+    {russianLanguage,    "R",    msgRussianName,    "RU", "ru",   "Russian",     true},
+    {portugueseLanguage, "P",    msgPortugueseName, "",   "pt",   "Portuguese",  false},
 }};
 static_assert([] {
     for (std::size_t i = 0; i < listLanguages.size(); ++i)

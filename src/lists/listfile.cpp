@@ -114,7 +114,7 @@ void SaveList() {
         // lift the protection and go on, instead of losing the pairs just typed.
         if (error != dosWriteProtected && error != dosAccessDenied) RunError(error);
         SetTextColour(4);
-        WriteLine(Message(20) + " " + Message(37));
+        WriteLine(Message(msgWriteProtected) + " " + Message(msgPressAKey));
         ReadWholeKey();
     }
 
@@ -141,6 +141,6 @@ void SaveList() {
 void ReportFileNotFound() {
     WriteChar(7);
     SetTextColour(4);
-    WriteLine(Message(12) + " " + Message(37));
+    WriteLine(Message(msgFileNotFound) + " " + Message(msgPressAKey));
     ReadWholeKey();
 }

@@ -103,14 +103,15 @@ void ObtainBlock() {
 
 void ShowProgress(std::uint32_t entry) {
     GotoXY(1, WhereY());
-    WriteText(ExpandTemplate(Message(0), IntToText(static_cast<std::int32_t>(entry)), "", ""));
+    WriteText(
+        ExpandTemplate(Message(msgImportProgress), IntToText(static_cast<std::int32_t>(entry)), "", ""));
 }
 
 // An old list longer than a list may be: the user is told, and the pairs read so far are kept.
 void ReportListFull() {
     WriteLine();
     SetTextColour(4);
-    WriteLine(Message(62) + " " + Message(37));
+    WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
     SetTextColour(7);
     ReadWholeKey();
 }

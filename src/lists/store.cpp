@@ -71,7 +71,7 @@ bool AppendEntry() {
         return true;
     }
     SetTextColour(4);
-    WriteLine(Message(62) + " " + Message(37));
+    WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
     SetTextColour(7);
     ReadWholeKey();
     return false;

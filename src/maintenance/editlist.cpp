@@ -24,10 +24,10 @@ std::string SideOf(int i, bool foreignSide) {
 // Asks for a new foreign word and translation of entry i. False when the user confirmed the
 // stop question in either input (the list is then to be thrown away).
 bool RetypeEntry(int i) {
-    WritePrompt(33);
+    WritePrompt(msgForeignWordPrompt);
     SetForeignWord(i, EditLine(true, abortFlag));
     if (abortFlag) return false;
-    WritePrompt(36);
+    WritePrompt(msgTranslationPrompt);
     SetTranslation(i, EditLine(false, abortFlag));
     return !abortFlag;
 }
@@ -46,7 +46,7 @@ void EditList() {
         SetTextColour(7);
         WriteText(" " + ForeignWord(i) + ", " + Translation(i));
         WriteLine();
-        if (AskYes(82) && !RetypeEntry(i)) {
+        if (AskYes(msgChangeEntryQuestion) && !RetypeEntry(i)) {
             ReleaseList();
             return;
         }
@@ -63,9 +63,9 @@ void SearchAndEdit() {
     }
     if (!ChooseAndLoadList(true)) return;
     do {
-        WritePrompt(111);
-        bool foreignSide = AnsweredKey(0, 1);
-        WritePrompt(91);
+        WritePrompt(msgSideQuestion);
+        bool foreignSide = AnsweredKey(sideKeys, 1);
+        WritePrompt(msgSearchTextPrompt);
         std::string searchText = EditLine(foreignSide, abortFlag);
         if (abortFlag) {
             ReleaseList();
@@ -85,7 +85,7 @@ void SearchAndEdit() {
                 return;
             }
         }
-    } while (AskYes(57));
+    } while (AskYes(msgSearchAgainQuestion));
     SaveList();
     ReleaseList();
 }

@@ -19,9 +19,9 @@ void LookUpWord() {
     if (abortFlag) return;
     if (!ChooseAndLoadList(true)) return;
     do {
-        WritePrompt(111);
-        bool foreignSide = AnsweredKey(0, 1);
-        WritePrompt(92);
+        WritePrompt(msgSideQuestion);
+        bool foreignSide = AnsweredKey(sideKeys, 1);
+        WritePrompt(msgLookUpPrompt);
         std::string word = EditLine(foreignSide, abortFlag);
         if (abortFlag) break;
         SetTextColour(7);
@@ -37,9 +37,9 @@ void LookUpWord() {
         }
         if (!found) {
             SetTextColour(4);
-            WriteText(Message(40));
+            WriteText(Message(msgLookUpNotFound));
             WriteLine();
         }
-    } while (AskYes(65));
+    } while (AskYes(msgLookUpAgainQuestion));
     ReleaseList();
 }

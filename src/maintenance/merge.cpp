@@ -25,7 +25,7 @@ void ShowChooserWindow(int r) { Window(1, r + 1, screenWidth, 24); }
 
 void WriteMergeHeader(int r, int listNumber) {
     ShowHeaderWindow(r);
-    WriteText(ExpandTemplate(Message(105), IntToText(listNumber), "", ""));
+    WriteText(ExpandTemplate(Message(msgMergeHeading), IntToText(listNumber), "", ""));
     ShowChooserWindow(r);
 }
 
@@ -46,7 +46,7 @@ bool AppendListFile() {
     bool complete = DosEof(file);
     if (!complete) {
         SetTextColour(4);
-        WriteText(Message(61) + " " + Message(37));
+        WriteText(Message(msgMergeIncomplete) + " " + Message(msgPressAKey));
         WriteLine();
         ReadWholeKey();
     }
@@ -81,12 +81,12 @@ void MergeLists() {
         } else if (!AppendListFile()) {
             break;
         }
-        more = AskYes(67);
+        more = AskYes(msgMergeAgainQuestion);
     }
     SetTextColour(7);
     Window(1, r, screenWidth, 24);
     ClrScr();
-    WriteText(Message(34) + " ");
+    WriteText(Message(msgMergedListHeading) + " ");
     WriteLine();
     listFileName = prefix;
     ChooseListFile(false, true);

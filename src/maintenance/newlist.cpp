@@ -22,7 +22,7 @@ namespace {
 bool AppendEntryColoured() {
     if ((entryCount + 1) % pairsPerBlock == 0 && !HeapCanHold(sizeof(ListBlock))) {
         TextColor(4);
-        WriteLine(Message(62) + " " + Message(37));
+        WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
         TextColor(7);
         ReadWholeKey();
         return false;
@@ -34,8 +34,8 @@ bool AppendEntryColoured() {
 // list. False when the user stopped the action; the caller then saves nothing.
 bool EnterPairs(bool directColours) {
     SetTextColour(7);
-    WriteLine(Message(35));
-    WriteLine(Message(23));
+    WriteLine(Message(msgPairsInstruction1));
+    WriteLine(Message(msgPairsInstruction2));
     // A loaded list may already be full; one more entry would pass the limit.
     if (entryCount >= maxListEntries) return true;
     correctionKeyAllowed = true;
@@ -49,7 +49,7 @@ bool EnterPairs(bool directColours) {
         SetTextColour(5);
         WriteText(IntToText(entryCount));
         SetTextColour(3);
-        WriteText(" " + Message(33) + " ");
+        WriteText(" " + Message(msgForeignWordPrompt) + " ");
         const std::string foreign = CutText(EditLine(true, abortFlag), maxPairText);
         SetForeignWord(entryCount, foreign);
         if (abortFlag) break;
@@ -58,7 +58,7 @@ bool EnterPairs(bool directColours) {
             break;
         }
         SetTextColour(3);
-        WriteText(Message(36) + " ");
+        WriteText(Message(msgTranslationPrompt) + " ");
         const std::string translation = CutText(EditLine(false, abortFlag), maxPairText);
         SetTranslation(entryCount, translation);
         if (abortFlag) break;
@@ -93,7 +93,7 @@ void NewList() {
     for (;;) {
         ChooseListFile(true, true);
         if (!FileExists(listFileName)) break;
-        if (AskYes(11)) break;
+        if (AskYes(msgOverwriteListQuestion)) break;
         listFileName = prefix;
     }
     SaveList();

@@ -20,14 +20,15 @@ constexpr int questionRowsAbove = 3;
 
 void WriteDrillReport(std::int32_t elapsed) {
     TextColor(7);
-    WriteLine(ExpandTemplate(Message(53), IntToText(passAsked), IntToText(itemsInPass), ""));
+    WriteLine(ExpandTemplate(Message(msgDrillCounts), IntToText(passAsked), IntToText(itemsInPass), ""));
     const std::int32_t perPair = itemsInPass == 0 ? 0 : elapsed / itemsInPass;
-    WriteLine(ExpandTemplate(Message(19), DurationText(elapsed), IntToText(perPair), ""));
-    WriteLine(Message(42) + " 1:" + RealText(SafeRatio(1.0, itemsInPass) * passAsked, 2));
-    WriteLine(Message(52) + " " + RealText(SafeRatio(9.0, passAsked) * itemsInPass + 1.0, 1));
-    WriteLine(ExpandTemplate(Message(49), IntToText(PracticeTotals.answersRight),
+    WriteLine(ExpandTemplate(Message(msgDrillTime), DurationText(elapsed), IntToText(perPair), ""));
+    WriteLine(Message(msgQuestionsPerPairLabel) + " 1:" +
+              RealText(SafeRatio(1.0, itemsInPass) * passAsked, 2));
+    WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, passAsked) * itemsInPass + 1.0, 1));
+    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(PracticeTotals.answersRight),
                              IntToText(PracticeTotals.questionsAsked), ""));
-    WriteLine(Message(112) + " 1:" +
+    WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
               RealText(SafeRatio(1.0, PracticeTotals.answersRight) * PracticeTotals.questionsAsked, 2));
 }
 
@@ -76,7 +77,7 @@ void DrawDrillPanel() {
     const int y = WhereY();
     TextColor(7);
     GotoStatusRow(1);
-    WriteText(ExpandTemplate(Message(7), IntToText(itemsInPass), "", ""));
+    WriteText(ExpandTemplate(Message(msgPassQuestions), IntToText(itemsInPass), "", ""));
     ClearToLineEnd();
     WritePassStatusRows();
     if (seriesRight > 0) {
@@ -84,7 +85,8 @@ void DrawDrillPanel() {
         const double perRight = static_cast<double>(passAsked) / seriesRight;
         const double estimate = chosenDirection == MixedDirection ? perRight * entryCount * 2
                                                                   : perRight * itemsInPass;
-        WriteText(PadStatusLabel(Message(38)) + IntToText(static_cast<std::int32_t>(RoundHalfAway(estimate))));
+        WriteText(PadStatusLabel(Message(msgEstimateLabel)) +
+                  IntToText(static_cast<std::int32_t>(RoundHalfAway(estimate))));
     } else if (y - questionRowsAbove <= 5) {
         // The question being asked would lose its text: only the status part of row 5 is
         // blanked then. Otherwise the row-4 blanking left the cursor at column 1 of row 5 and
@@ -99,7 +101,7 @@ void DrillUntilRight() {
     if (!StartPractice()) return;
     for (;;) {
         if (!RunDrillPass()) return;
-        if (!AskYes(113)) break;
+        if (!AskYes(msgPractiseAgainQuestion)) break;
     }
     SavePracticeTotals();
 }

@@ -70,7 +70,7 @@ KeyResult ReadGuess(bool foreignGuessed, std::uint8_t& guess) {
 
 void WriteTriesLeft() {
     GotoXY(20, 1);
-    WriteText(Message(5) + " " + IntToText(triesLeft) + " ");
+    WriteText(Message(msgTriesLeftLabel) + " " + IntToText(triesLeft) + " ");
 }
 
 // One word; false when the user left the game (End key or a confirmed stop).
@@ -85,7 +85,7 @@ bool PlayWord() {
 
     TextColor(7);
     ClrScr();
-    WriteText(ExpandTemplate(Message(103), IntToText(questionNumber), "", ""));
+    WriteText(ExpandTemplate(Message(msgWordNumberRow), IntToText(questionNumber), "", ""));
     triesLeft = triesPerWord;
     guessedLetters.clear();
     lettersLeft = static_cast<std::uint8_t>(word.size());
@@ -96,13 +96,13 @@ bool PlayWord() {
         WriteText(otherSide);
     }
     GotoXY(1, 2);
-    WriteText(Message(foreignGuessed ? 45 : 44));
+    WriteText(Message(foreignGuessed ? msgGuessForeignWord : msgGuessTranslation));
     GotoXY(20, 1);
-    WriteText(Message(5) + " 11");
+    WriteText(Message(msgTriesLeftLabel) + " 11");
 
     do {
         GotoXY(1, 10);
-        WriteText(Message(56) + " " + guessedLetters);
+        WriteText(Message(msgLettersTriedLabel) + " " + guessedLetters);
         std::uint8_t guess = 0;
         const KeyResult result = ReadGuess(foreignGuessed, guess);
         if (result == KeyResult::endGame) return false;
@@ -133,11 +133,11 @@ bool PlayWord() {
 
     GotoXY(1, 3);
     TextColor(3);
-    WriteText(Message(86) + " ");
+    WriteText(Message(msgAnswerPrompt) + " ");
     const std::string typed = EditLine(!foreignGuessed, abortFlag);
     if (abortFlag) return false;
     if (typed != otherSide) {
-        GotoXY(static_cast<int>(Message(86).size()) + 2, 3);
+        GotoXY(static_cast<int>(Message(msgAnswerPrompt).size()) + 2, 3);
         WriteText(otherSide);
         if (typed.size() > otherSide.size()) WriteText(std::string(typed.size() - otherSide.size(), ' '));
         ReadWholeKey();
@@ -157,7 +157,7 @@ void DrawGallowsPiece(std::uint8_t tries) {
 
 void HangmanGame() {
     if (!StartPractice()) return;
-    showHint = AskYes(83);
+    showHint = AskYes(msgHintQuestion);
     seriesLength = ReadQuestionCount();
     abortFlag = false;
     for (std::uint32_t n = 1; n <= seriesLength; ++n) {

@@ -15,16 +15,16 @@ namespace {
 
 void WriteMarkedReport() {
     SetTextColour(7);
-    WriteLine(Message(52) + " " + RealText(mark, 1));
-    WriteLine(ExpandTemplate(Message(51), IntToText(runRight), IntToText(runAsked),
+    WriteLine(Message(msgMarkLabel) + " " + RealText(mark, 1));
+    WriteLine(ExpandTemplate(Message(msgPassReport), IntToText(runRight), IntToText(runAsked),
                              IntToText(static_cast<std::int32_t>(
                                  RoundHalfAway(SafeRatio(100.0, runAsked) * runRight)))));
-    WriteLine(ExpandTemplate(Message(49), IntToText(PracticeTotals.answersRight),
+    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(PracticeTotals.answersRight),
                              IntToText(PracticeTotals.questionsAsked), ""));
     const double lifelongPercent =
         SafeRatio(100.0, PracticeTotals.questionsAsked) * PracticeTotals.answersRight;
-    WriteLine(ExpandTemplate(Message(18), IntToText(static_cast<std::int32_t>(RoundHalfAway(lifelongPercent))),
-                             "", ""));
+    WriteLine(ExpandTemplate(Message(msgLifelongPercent),
+                             IntToText(static_cast<std::int32_t>(RoundHalfAway(lifelongPercent))), "", ""));
 }
 
 }  // namespace
@@ -35,10 +35,10 @@ void DrawMarkedTestPanel() {
     TextColor(7);
     const int answered = questionNumber - 1;
     GotoXY(50, 1);
-    WriteText(ExpandTemplate(Message(73), IntToText(seriesRight), IntToText(answered), ""));
+    WriteText(ExpandTemplate(Message(msgMarkedStatus), IntToText(seriesRight), IntToText(answered), ""));
     ClearToLineEnd();
     GotoXY(50, 2);
-    WriteText(Message(79) + RealText(SafeRatio(9.0, answered) * seriesRight + 1.0, 1));
+    WriteText(Message(msgRunningMarkLabel) + RealText(SafeRatio(9.0, answered) * seriesRight + 1.0, 1));
     ClearToLineEnd();
     SetTextColour(7);
     GotoXY(x, y);
@@ -75,7 +75,7 @@ void MarkedTest() {
             }
             WriteMarkedReport();
         }
-        if (!AskYes(113)) break;
+        if (!AskYes(msgPractiseAgainQuestion)) break;
     }
     SavePracticeTotals();
 }

@@ -48,10 +48,11 @@ bool StartPractice() {
     if (abortFlag) return false;
     if (!ChooseAndLoadList(true)) return false;
     // Without pairs there is nothing to draw a question from. The driver has no message of
-    // its own for this; the count of pairs of a pass (message 7) says it with a 0.
+    // its own for this; the count of pairs of a pass (msgPassQuestions) says it with a 0.
     if (entryCount == 0) {
         SetTextColour(4);
-        WriteLine(ExpandTemplate(Message(7), IntToText(entryCount), "", "") + " " + Message(37));
+        WriteLine(ExpandTemplate(Message(msgPassQuestions), IntToText(entryCount), "", "") + " " +
+                  Message(msgPressAKey));
         SetTextColour(7);
         ReadWholeKey();
         ReleaseList();
@@ -66,7 +67,7 @@ std::uint16_t ReadQuestionCount() {
     std::uint16_t count = 0;
     for (;;) {
         SetTextColour(3);
-        WriteText(Message(48) + " ");
+        WriteText(Message(msgQuestionCountPrompt) + " ");
         SetTextColour(14);
         if (ParseQuestionCount(ReadLine(5), count)) return count;
     }
@@ -85,7 +86,7 @@ Verdict AskQuestion(QuestionForm form) {
     SetFormColour(form, 7);
     WriteLine(foreignAsked ? translation : foreign);
     SetTextColour(3);
-    WriteText(Message(86) + " ");
+    WriteText(Message(msgAnswerPrompt) + " ");
 
     switch (form) {
     case QuestionForm::markedTest:
@@ -107,20 +108,21 @@ Verdict AskQuestion(QuestionForm form) {
     // Byte for byte: case, accents, blanks and punctuation all count.
     const bool right = answerText == (foreignAsked ? foreign : translation);
     SetFormColour(form, right ? 2 : 4);
-    WriteLine(Message(right ? 41 : 28));
+    WriteLine(Message(right ? msgVerdictRight : msgVerdictWrong));
     SetFormColour(form, 7);
-    WriteLine(ExpandTemplate(Message(46), foreign, translation, ""));
+    WriteLine(ExpandTemplate(Message(msgAnsweredPair), foreign, translation, ""));
     return right ? Verdict::right : Verdict::wrong;
 }
 
 void WritePassStatusRows() {
     GotoStatusRow(2);
-    WriteText(PadStatusLabel(Message(6)) + IntToText(seriesRight));
+    WriteText(PadStatusLabel(Message(msgPassRightLabel)) + IntToText(seriesRight));
     ClearToLineEnd();
     GotoStatusRow(3);
-    WriteText(PadStatusLabel(Message(4)) + IntToText(passAsked));
+    WriteText(PadStatusLabel(Message(msgPassAskedLabel)) + IntToText(passAsked));
     ClearToLineEnd();
     GotoStatusRow(4);
-    WriteText(PadStatusLabel(Message(79)) + RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
+    WriteText(PadStatusLabel(Message(msgRunningMarkLabel)) +
+              RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
     ClearToLineEnd();
 }

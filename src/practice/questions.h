@@ -26,7 +26,7 @@ inline std::string answerText;               // the last answer as the line edit
 // List language, list file, load, direction and totals. False when the mode is to return to
 // the main menu: cancelled, file not found, or a list without pairs (refused with a red line).
 bool StartPractice();
-// Asks (message 48) for a whole number 0..65535 until one is typed.
+// Asks (msgQuestionCountPrompt) for a whole number 0..65535 until one is typed.
 std::uint16_t ReadQuestionCount();
 // One question on currentEntry in questionDirection. A confirmed stop releases the list and
 // gives Verdict::stopped; the caller then returns to the main menu without writing anything.

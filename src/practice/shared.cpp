@@ -42,17 +42,17 @@ std::uint8_t ChoosePracticeDirection() {
     SetTextColour(7);
     ClrScr();
     SetTextColour(13);
-    WriteCentredLine(Message(58));
+    WriteCentredLine(Message(msgMenuTitle));
     WriteLine();
     SetTextColour(7);
-    const std::string translationSide = Message(60);
-    const std::string foreignSide = Message(15);
+    const std::string translationSide = Message(msgTranslationSideName);
+    const std::string foreignSide = Message(msgForeignSideName);
     WriteMenuLine(translationSide + "-" + foreignSide, '1');
     WriteMenuLine(foreignSide + "-" + translationSide, '2');
     WriteMenuLine(translationSide + "-" + foreignSide + "-" + translationSide, '3');
     WriteLine();
     SetTextColour(3);
-    WriteText(Message(21) + " ");
+    WriteText(Message(msgChoicePrompt) + " ");
     return ChooseMenuItem(3, 2);
 }
 

@@ -43,18 +43,18 @@ std::int32_t RoundedPercent(double value) { return static_cast<std::int32_t>(Rou
 
 void WriteSinglePassReport() {
     TextColor(7);
-    WriteLine(ExpandTemplate(Message(51), IntToText(seriesRight), IntToText(itemsInPass),
+    WriteLine(ExpandTemplate(Message(msgPassReport), IntToText(seriesRight), IntToText(itemsInPass),
                              IntToText(RoundedPercent(SafeRatio(100.0, itemsInPass) * seriesRight))));
     const int wrong = itemsInPass - seriesRight;
-    WriteLine(ExpandTemplate(Message(114), IntToText(wrong),
+    WriteLine(ExpandTemplate(Message(msgWrongReport), IntToText(wrong),
                              IntToText(RoundedPercent(SafeRatio(wrong * 100.0, itemsInPass))), ""));
-    WriteLine(Message(52) + " " + RealText(SafeRatio(9.0, itemsInPass) * seriesRight + 1.0, 1));
-    WriteLine(Message(112) + " 1:" +
+    WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, itemsInPass) * seriesRight + 1.0, 1));
+    WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
               RealText(SafeRatio(PracticeTotals.answersRight, PracticeTotals.questionsAsked), 2));
-    WriteLine(ExpandTemplate(Message(49), IntToText(PracticeTotals.answersRight),
+    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(PracticeTotals.answersRight),
                              IntToText(PracticeTotals.questionsAsked), ""));
     WriteLine(ExpandTemplate(
-        Message(18),
+        Message(msgLifelongPercent),
         IntToText(RoundedPercent(SafeRatio(100.0, PracticeTotals.questionsAsked) * PracticeTotals.answersRight)),
         "", ""));
 }
@@ -95,7 +95,7 @@ void DrawSinglePassPanel() {
     TextColor(7);
     GotoStatusRow(1);
     // The drill fills its count into this message; used as a label its place stays empty.
-    WriteText(PadStatusLabel(ExpandTemplate(Message(7), "", "", "")) + IntToText(itemsInPass));
+    WriteText(PadStatusLabel(ExpandTemplate(Message(msgPassQuestions), "", "", "")) + IntToText(itemsInPass));
     ClearToLineEnd();
     WritePassStatusRows();
     GotoXY(x, y);
@@ -107,8 +107,8 @@ void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
         ChooseListFile(true, true);
         if (!FileExists(listFileName)) break;
         TextColor(3);
-        WriteText(Message(70) + " ");
-        if (!AnsweredKey(1, 2)) break;
+        WriteText(Message(msgOverwriteWrongQuestion) + " ");
+        if (!AnsweredKey(yesNoKeys, 2)) break;
     }
     DosFile file;
     CreateOrStop(file, listFileName);
@@ -133,9 +133,9 @@ void SinglePassTest() {
     for (;;) {
         if (!RunSinglePass(rightBits)) return;
         if (seriesRight != itemsInPass) {
-            if (AskYes(68)) SaveWrongPairs(rightBits);
+            if (AskYes(msgSaveWrongQuestion)) SaveWrongPairs(rightBits);
         }
-        if (!AskYes(113)) break;
+        if (!AskYes(msgPractiseAgainQuestion)) break;
     }
     SavePracticeTotals();
 }

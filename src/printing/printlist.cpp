@@ -97,11 +97,11 @@ PrinterOutcome TestPrinterWrite() {
     if (result == dosOk) return PrinterOutcome::success;
     // Set directly: a printer failure shows in red and yellow on a monochrome screen too.
     TextColor(4);
-    WriteText(Message(27));
+    WriteText(Message(msgPrinterFailure));
     WriteLine();
     TextColor(14);
-    WriteText(Message(1));
-    return AnsweredKey(2, 1) ? PrinterOutcome::retry : PrinterOutcome::stop;
+    WriteText(Message(msgPrinterRetryQuestion));
+    return AnsweredKey(printerKeys, 1) ? PrinterOutcome::retry : PrinterOutcome::stop;
 }
 
 void PrintList() {
@@ -117,7 +117,7 @@ void PrintList() {
     // What went out stays on paper; the port is let go either way.
     DosClose(printer);
     if (complete) {
-        WriteText(ExpandTemplate(Message(78), IntToText(entryCount), "", ""));
+        WriteText(ExpandTemplate(Message(msgPrintedCount), IntToText(entryCount), "", ""));
         WriteLine();
     }
     ReleaseList();

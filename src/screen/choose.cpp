@@ -125,7 +125,7 @@ bool AnsweredKey(int keySet, int which) {
 
 bool AskYes(int message) {
     WritePrompt(message);
-    return AnsweredKey(1, 1);
+    return AnsweredKey(yesNoKeys, 1);
 }
 
 int ReadWholeKey() {

@@ -16,7 +16,7 @@ void WritePrompt(int message);
 // answer is compared with the key exactly as the driver stores it, so a set in small letters
 // never matches and its questions take their other branch.
 bool AnsweredKey(int keySet, int which);
-// A yes/no question: the prompt, and true when the answer is yes (key 1 of key set 1).
+// A yes/no question: the prompt, and true when the answer is yes (key 1 of yesNoKeys).
 bool AskYes(int message);
 // Waits for one key press; an extended key is one key (its scan code is taken too). Returns
 // the key's first code, 0 for an extended key.

@@ -85,35 +85,35 @@ void RunSetup() {
     languageDriverName = CutText(languageDrivers[language - 1], maxDosName);
     LoadLanguageDriver(languageDriverName);
 
-    colourMode = AskYes(102);
-    keyboardHelp = AskYes(99);
-    browseByDescription = AskYes(101);
-    deadKeys = AskYes(100);
+    colourMode = AskYes(msgColourQuestion);
+    keyboardHelp = AskYes(msgKeyboardHelpQuestion);
+    browseByDescription = AskYes(msgBrowseQuestion);
+    deadKeys = AskYes(msgDeadKeysQuestion);
 
     ClrScr();
     SetTextColour(15);
-    WriteLine(Message(93));
+    WriteLine(Message(msgAdapterTitle));
     SetTextColour(7);
     WriteLine();
     WriteMenuLine("EGA", '1');
     WriteMenuLine("VGA", '2');
-    WriteMenuLine(Message(9), '3');
+    WriteMenuLine(Message(msgAdapterNeither), '3');
     WriteLine();
     SetTextColour(3);
-    WriteText(Message(21));
+    WriteText(Message(msgChoicePrompt));
     displayType = static_cast<std::uint8_t>(ChooseMenuItem(3, 2) - 1);
 
     ClrScr();
     SetTextColour(7);
-    WriteCentredLine(Message(96));
+    WriteCentredLine(Message(msgPrinterDeviceTitle));
     WriteLine();
-    WriteLine(Message(84));
-    WriteLine(Message(31));
+    WriteLine(Message(msgPrinterDeviceLine1));
+    WriteLine(Message(msgPrinterDeviceLine2));
     WriteLine();
     for (std::size_t i = 0; i < std::size(portNames); ++i) WriteMenuLine(portNames[i], EntryKey(i + 1));
     WriteLine();
     SetTextColour(3);
-    WriteText(Message(21));
+    WriteText(Message(msgChoicePrompt));
     printerPort = portNames[ChooseMenuItem(static_cast<std::uint8_t>(std::size(portNames)), 5) - 1];
 
     // The new file replaces the old one only when it is closed, after the printer driver
@@ -127,7 +127,7 @@ void RunSetup() {
     if (!DosFindFiles("*.KXD").empty()) {
         ClrScr();
         SetTextColour(15);
-        WriteLine(Message(95));
+        WriteLine(Message(msgPrinterDriverTitle));
         SetTextColour(7);
         WriteLine();
         const std::vector<std::string> printerDrivers = OfferDrivers("*.KXD", "KX\xA0");
@@ -135,7 +135,7 @@ void RunSetup() {
             printerDriverPresent = true;
             WriteLine();
             SetTextColour(3);
-            WriteText(Message(21));
+            WriteText(Message(msgChoicePrompt));
             const std::uint8_t printer = ChooseMenuItem(static_cast<std::uint8_t>(printerDrivers.size()), 2);
             printerDriverName = CutText(printerDrivers[printer - 1], maxDosName);
         }

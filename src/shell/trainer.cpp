@@ -53,8 +53,11 @@ struct MenuItem {
 
 // The main menu in screen order, rows 3 to 17; the dispatch in RunMainMenu follows it.
 constexpr MenuItem mainMenu[] = {
-    {64, '1'}, {108, '2'}, {110, '3'}, {107, '4'}, {16, '5'}, {25, '6'}, {115, '7'}, {104, '8'},
-    {106, '9'}, {63, 'A'}, {8, 'B'}, {77, 'C'}, {30, 'D'}, {109, 'E'}, {75, 'F'},
+    {msgMenuNewList, '1'},      {msgMenuEditList, '2'},     {msgMenuSearchEdit, '3'},
+    {msgMenuMarkedTest, '4'},   {msgMenuReconfigure, '5'},  {msgMenuImport, '6'},
+    {msgMenuMerge, '7'},        {msgMenuAppend, '8'},       {msgMenuPrint, '9'},
+    {msgMenuUpdate, 'A'},       {msgMenuDrill, 'B'},        {msgMenuSinglePass, 'C'},
+    {msgMenuGuessingGame, 'D'}, {msgMenuLookUp, 'E'},       {msgMenuLeave, 'F'},
 };
 constexpr std::uint8_t leaveItem = 15;
 
@@ -66,13 +69,13 @@ void DrawMainMenu() {
     TextColor(7);
     ClrScr();
     SetTextColour(13);
-    WriteCentredLine(Message(58));
+    WriteCentredLine(Message(msgMenuTitle));
     SetTextColour(7);
     WriteLine();
     for (const MenuItem& item : mainMenu) WriteMenuLine(Message(item.message), item.key);
     WriteLine();
     SetTextColour(3);
-    WriteText(Message(21) + " ");
+    WriteText(Message(msgChoicePrompt) + " ");
 }
 
 void RunMenuAction(std::uint8_t choice) {
@@ -174,7 +177,7 @@ void DrawStatusLine() {
     // Writing the last column of a one-row window would scroll the row away, so the line
     // keeps to 79 characters.
     const std::string text =
-        "Kwendrix 10.0 - " + ExpandTemplate(Message(39), authorCredit, publisherCredit, "");
+        "Kwendrix 10.0 - " + ExpandTemplate(Message(msgStatusCredit), authorCredit, publisherCredit, "");
     WriteCentred(CutText(text, screenWidth - 1));
 }
 

@@ -8,7 +8,7 @@ inline std::uint8_t menuChoice = 0;   // the main menu's last choice; 15 ends th
 
 // Runs the trainer until the user leaves it; ends the program (exit code 0) itself.
 [[noreturn]] void RunTrainer();
-// Row 25: the product name and the credit of message 39, in the colours of colourMode.
+// Row 25: the product name and the credit msgStatusCredit, in the colours of colourMode.
 void DrawStatusLine();
 // Main menu item 5: the setup again, then the status line and the screen font.
 void Reconfigure();

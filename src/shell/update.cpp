@@ -28,7 +28,7 @@ void ShowReadMe() {
     while (!DosTextEnd(readMe)) WriteLine(ReadTextLine(readMe));
     CloseOrStop(readMe);
     WriteLine();
-    WriteLine(Message(22));
+    WriteLine(Message(msgReadMeClosing));
     while (ReadWholeKey() != keyEnter) WriteChar(7);
     DeleteOrStop("READ.ME");
     ClrScr();
@@ -37,10 +37,10 @@ void ShowReadMe() {
 void UpdateFromDisk() {
     ResetVideoMode();
     ClrScr();
-    WritePrompt(88);
-    if (!AnsweredKey(1, 2)) {
+    WritePrompt(msgUpdateQuestion);
+    if (!AnsweredKey(yesNoKeys, 2)) {
         SetTextColour(3);
-        WriteText(Message(81));
+        WriteText(Message(msgDrivePrompt));
         WriteChar(' ');
         SetTextColour(14);
         char drive = static_cast<char>(ReadWholeKey());
@@ -73,14 +73,14 @@ void UpdateFromDisk() {
             TextColor(7);
             ClrScr();
             ResetVideoMode();
-            WriteLine(Message(43));
+            WriteLine(Message(msgUpdateDone));
             EndProgram(0);
         }
         TextColor(4);
         WriteChar(7);
-        WriteText(Message(50));
+        WriteText(Message(msgUpdateNoFileList));
         WriteChar(' ');
-        WriteText(Message(37));
+        WriteText(Message(msgPressAKey));
         TextColor(7);
         ReadWholeKey();
     }
