@@ -39,18 +39,15 @@ constexpr std::string_view noListName = "TORVA.TMP";
 bool ReadListHeader(const std::string& name, std::string& description) {
     DosFile file;
     if (DosOpen(file, name, DosAccess::readWrite) != dosOk) return false;
-    std::uint8_t header[6 + 255];
-    std::size_t got = 0;
-    int error = DosRead(file, header, sizeof header, got);
+    // One read of the most a header can take, not a piece of a whole list.
+    ListReader reader;
+    reader.file = &file;
+    reader.pieceBytes = maxListHeaderBytes;
+    ListHeader header;
+    int error = ReadListFileHeader(reader, header);
     DosClose(file);
-    if (error != dosOk || got < 6) return false;
-    if (std::string_view(reinterpret_cast<const char*>(header), 4) != "KX09") return false;
-    if (header[4] != listLanguage) return false;
-    std::size_t length = header[5];
-    if (got < 6 + length) return false;
-    // A description longer than the format allows keeps its first 65 characters.
-    description = CutText(std::string_view(reinterpret_cast<const char*>(header + 6), length),
-                          maxDescription);
+    if (error != dosOk || !header.signatureOk || header.language != listLanguage) return false;
+    description = header.description;
     return true;
 }
 

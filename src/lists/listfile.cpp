@@ -16,70 +16,141 @@
 
 namespace {
 
-// Reading a list file in large pieces: one system call per piece instead of one per byte.
-struct ListReader {
-    DosFile* file = nullptr;
-    std::string piece;          // the bytes read and not yet used
-    std::size_t pos = 0;
-    bool fileDone = false;      // the file has no bytes beyond `piece`
-};
+// The largest record the store can give: two texts of 80 characters with their length bytes.
+constexpr std::size_t maxStoredRecordBytes = 2 * (1 + maxPairText);
 
-constexpr std::size_t readPieceBytes = 64 * 1024;
+std::uint8_t ByteAt(std::string_view bytes) { return static_cast<std::uint8_t>(bytes[0]); }
 
-// Tops the buffer up so that it holds at least `wanted` bytes or the whole rest of the file.
-void FillReader(ListReader& reader, std::size_t wanted) {
+// A counted text, cut to maxLength characters.
+void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) {
+    std::string_view kept = text.substr(0, maxLength);
+    out.push_back(static_cast<char>(kept.size()));
+    out.append(kept);
+}
+
+// A slot's text as the store holds it (a damaged length counts as the slot's 80 characters).
+std::string_view SlotText(const PairSlot& slot) {
+    return std::string_view(slot.chars, slot.length <= maxPairText ? slot.length : maxPairText);
+}
+
+// Tops the piece up to `wanted` unused bytes or the whole rest of the file; false when it holds
+// fewer, with error set when a read failed.
+bool FillReader(ListReader& reader, std::size_t wanted, int& error) {
+    error = dosOk;
     while (reader.piece.size() - reader.pos < wanted && !reader.fileDone) {
         reader.piece.erase(0, reader.pos);
         reader.pos = 0;
-        std::size_t have = reader.piece.size();
-        reader.piece.resize(have + readPieceBytes);
+        const std::size_t have = reader.piece.size();
+        reader.piece.resize(have + reader.pieceBytes);
         std::size_t got = 0;
-        int error = DosRead(*reader.file, reader.piece.data() + have, readPieceBytes, got);
+        error = DosRead(*reader.file, reader.piece.data() + have, reader.pieceBytes, got);
         reader.piece.resize(have + got);
-        if (error != dosOk) RunError(error);
-        if (got == 0) reader.fileDone = true;
+        if (error != dosOk) return false;
+        // DosRead stops short only at the end of the file.
+        if (got < reader.pieceBytes) reader.fileDone = true;
     }
+    return reader.piece.size() - reader.pos >= wanted;
 }
 
-bool ReaderAtEnd(ListReader& reader) {
-    FillReader(reader, 1);
-    return reader.pos == reader.piece.size();
-}
-
-// `count` bytes of the file; a file that ends before them is the stop for a read past its end.
+// `count` bytes of the file, valid until the next take; a failed read is the run-time error
+// stop, and so is a file that ends before them (the stop for a read past its end).
 std::string_view TakeBytes(ListReader& reader, std::size_t count) {
-    FillReader(reader, count);
-    if (reader.piece.size() - reader.pos < count) RunError(dosReadPastEnd);
+    int error = dosOk;
+    if (!FillReader(reader, count, error)) RunError(error != dosOk ? error : dosReadPastEnd);
     std::string_view bytes(reader.piece.data() + reader.pos, count);
     reader.pos += count;
     return bytes;
 }
 
-std::uint8_t TakeByte(ListReader& reader) {
-    return static_cast<std::uint8_t>(TakeBytes(reader, 1)[0]);
-}
+// A length byte and that many characters, all of them.
+std::string_view TakeCounted(ListReader& reader) { return TakeBytes(reader, ByteAt(TakeBytes(reader, 1))); }
 
-// A length byte and that many characters, all of them: a damaged, too long text is read whole so
-// the records after it stay in step, and the caller keeps what fits. Valid until the next take.
-std::string_view TakeCounted(ListReader& reader) {
-    std::uint8_t length = TakeByte(reader);
-    return TakeBytes(reader, length);
-}
-
-// A slot's text as the file holds it.
-void PutSlot(std::string& out, const PairSlot& slot) {
-    std::uint8_t length = slot.length <= maxPairText ? slot.length : std::uint8_t(maxPairText);
-    out.push_back(static_cast<char>(length));
-    out.append(slot.chars, length);
-}
-
-void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) {
-    std::string kept = CutText(text, maxLength);
-    out.push_back(static_cast<char>(kept.size()));
-    out.append(kept);
+// Writes the piece once it has gathered a piece's worth (or at the end, everything left).
+void FlushWriter(ListWriter& writer, std::size_t atLeast) {
+    if (writer.piece.size() < atLeast || writer.piece.empty()) return;
+    if (writer.error == dosOk) writer.error = DosWrite(*writer.file, writer.piece.data(), writer.piece.size());
+    writer.piece.clear();
 }
 
 }  // namespace
+
+// ---- The bytes of the format ----
+
+void PutListHeader(std::string& out, std::uint8_t language, std::string_view description) {
+    out.append(listSignature);
+    out.push_back(static_cast<char>(language));
+    PutCounted(out, description, maxDescription);
+}
+
+void PutListRecord(std::string& out, std::string_view foreign, std::string_view translation) {
+    PutCounted(out, foreign, maxPairText);
+    PutCounted(out, translation, maxPairText);
+}
+
+// ---- Reading ----
+
+int ReadListFileHeader(ListReader& reader, ListHeader& header) {
+    int error = dosOk;
+    if (!FillReader(reader, listSignature.size() + 2, error)) return error != dosOk ? error : dosReadPastEnd;
+    header.signatureOk = TakeBytes(reader, listSignature.size()) == listSignature;
+    header.language = ByteAt(TakeBytes(reader, 1));
+    const std::size_t length = ByteAt(TakeBytes(reader, 1));
+    if (!FillReader(reader, length, error)) return error != dosOk ? error : dosReadPastEnd;
+    header.description = CutText(TakeBytes(reader, length), maxDescription);
+    return dosOk;
+}
+
+bool ListReaderAtEnd(ListReader& reader) {
+    int error = dosOk;
+    if (!FillReader(reader, 1, error) && error != dosOk) RunError(error);
+    return reader.pos == reader.piece.size();
+}
+
+void ReadListRecord(ListReader& reader, std::uint16_t i) {
+    SetForeignWord(i, TakeCounted(reader));
+    SetTranslation(i, TakeCounted(reader));
+}
+
+bool ReadListRecords(ListReader& reader, bool stopAtLimit) {
+    while (!ListReaderAtEnd(reader)) {
+        if (stopAtLimit && entryCount >= maxListEntries) return false;
+        if (!AppendEntry()) return false;
+        ReadListRecord(reader, entryCount);
+    }
+    return true;
+}
+
+// ---- Writing ----
+
+void WriteListHeader(ListWriter& writer, std::uint8_t language, std::string_view description) {
+    writer.piece.reserve(listPieceBytes + maxStoredRecordBytes);
+    PutListHeader(writer.piece, language, description);
+    FlushWriter(writer, listPieceBytes);
+}
+
+void WriteListRecord(ListWriter& writer, std::uint16_t i) {
+    PutListRecord(writer.piece, SlotText(currentBlock->foreign[i % pairsPerBlock]),
+                  SlotText(currentBlock->translation[i % pairsPerBlock]));
+    FlushWriter(writer, listPieceBytes);
+}
+
+int FinishListWriter(ListWriter& writer) {
+    FlushWriter(writer, 0);
+    return writer.error;
+}
+
+int WriteListFile(DosFile& file) {
+    ListWriter writer;
+    writer.file = &file;
+    WriteListHeader(writer, listLanguage, listDescription);
+    for (std::uint16_t i = 0; NextEntry(i);) {
+        WriteListRecord(writer, i);
+        if (writer.error != dosOk) break;
+    }
+    return FinishListWriter(writer);
+}
+
+// ---- The list of the store and its file ----
 
 bool FileExists(std::string_view fileName) {
     DosFile file;
@@ -88,21 +159,24 @@ bool FileExists(std::string_view fileName) {
     return true;
 }
 
-void LoadList() {
+bool ReadListFile(std::string_view name, bool stopAtLimit) {
     DosFile file;
-    OpenOrStop(file, listFileName, DosAccess::readWrite);
+    OpenOrStop(file, name, DosAccess::readWrite);
     ListReader reader;
     reader.file = &file;
-    TakeBytes(reader, 4);   // the signature is only compared by the list browser
-    listLanguage = TakeByte(reader);
-    listDescription = CutText(TakeCounted(reader), maxDescription);
-    entryCount = 0;
-    while (!ReaderAtEnd(reader)) {
-        if (!AppendEntry()) break;
-        SetForeignWord(entryCount, TakeCounted(reader));
-        SetTranslation(entryCount, TakeCounted(reader));
-    }
+    // The signature is only compared by the list browser.
+    ListHeader header;
+    if (int error = ReadListFileHeader(reader, header); error != dosOk) RunError(error);
+    listLanguage = header.language;
+    listDescription = header.description;
+    bool complete = ReadListRecords(reader, stopAtLimit);
     CloseOrStop(file);
+    return complete;
+}
+
+void LoadList() {
+    entryCount = 0;
+    ReadListFile(listFileName, false);
 }
 
 void SaveList() {
@@ -117,20 +191,9 @@ void SaveList() {
         WriteLine(Message(msgWriteProtected) + " " + Message(msgPressAKey));
         ReadWholeKey();
     }
-
-    // The whole file is built in memory and written at once; a failure gives up the hidden
-    // new file, so the old list stays as it was.
-    std::string bytes = "KX09";
-    bytes.reserve(6 + maxDescription + std::size_t(entryCount) * 2 * (1 + maxPairText));
-    bytes.push_back(static_cast<char>(listLanguage));
-    PutCounted(bytes, listDescription, maxDescription);
-    currentBlock = firstBlock;
-    for (std::uint32_t i = 1; i <= entryCount; ++i) {
-        if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
-        PutSlot(bytes, currentBlock->foreign[i % pairsPerBlock]);
-        PutSlot(bytes, currentBlock->translation[i % pairsPerBlock]);
-    }
-    int error = DosWrite(file, bytes.data(), bytes.size());
+    // Written straight from the store; a failure gives up the hidden new file, so the old list
+    // stays as it was. The close syncs the new file and renames it into place.
+    int error = WriteListFile(file);
     if (error == dosOk) error = DosClose(file);
     if (error != dosOk) {
         DosDiscard(file);

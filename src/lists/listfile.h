@@ -1,9 +1,89 @@
 // List files: the "KX09" header and the word pair records, loaded into and saved from the store.
+//
+// A list file is the signature "KX09", the list-language byte, the description as a counted
+// text (a length byte and that many characters), then one record per pair: the foreign word and
+// the translation, each a counted text. Every reader and writer of the format goes through here.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "platform/dosfiles.h"
+
+inline constexpr std::string_view listSignature = "KX09";
+// The most a header can take: signature, language, and a description of 255 characters.
+inline constexpr std::size_t maxListHeaderBytes = 4 + 1 + 1 + 255;
+// Lists are read and written in pieces of this size: one system call each, and never more of
+// the file in memory than a piece and a record.
+inline constexpr std::size_t listPieceBytes = 64 * 1024;
+
+struct ListHeader {
+    bool signatureOk = false;   // the file starts with listSignature
+    std::uint8_t language = 0;
+    std::string description;    // a longer one keeps its first maxDescription characters
+};
+
+// ---- The bytes of the format ----
+
+// The header and one record appended to `out`; longer texts keep their first maxDescription
+// and maxPairText characters.
+void PutListHeader(std::string& out, std::uint8_t language, std::string_view description);
+void PutListRecord(std::string& out, std::string_view foreign, std::string_view translation);
+
+// ---- Reading ----
+
+// An open list file read in pieces, from where the file stands.
+struct ListReader {
+    DosFile* file = nullptr;
+    std::size_t pieceBytes = listPieceBytes;
+    std::string piece;       // bytes read; those not yet used start at pos
+    std::size_t pos = 0;
+    bool fileDone = false;   // the file has no bytes beyond `piece`
+};
+
+// The header: dosOk, or the error of a failed read, or dosReadPastEnd when the file ends inside
+// it. Never the run-time error stop, so a file that is no list can be passed over.
+int ReadListFileHeader(ListReader& reader, ListHeader& header);
+bool ListReaderAtEnd(ListReader& reader);
+// A record into entry i's slots on currentBlock. A longer text is read whole, so the records
+// after it stay in step, and keeps its first maxPairText characters. A failed read, or a file
+// that ends inside the record (the stop for a read past its end), is the run-time error stop.
+void ReadListRecord(ListReader& reader, std::uint16_t i);
+// Records into the store after its last entry (AppendEntry) until the file ends: true when it
+// ended. False when the store took no more: a full memory (AppendEntry has told the user), or
+// the list's limit, which AppendEntry tells unless stopAtLimit leaves the telling to the caller.
+bool ReadListRecords(ListReader& reader, bool stopAtLimit);
+
+// ---- Writing ----
+
+// A created list file written in pieces. The first failed write is kept in `error`; nothing
+// is written after it.
+struct ListWriter {
+    DosFile* file = nullptr;
+    std::string piece;   // bytes not yet written
+    int error = dosOk;
+};
+
+void WriteListHeader(ListWriter& writer, std::uint8_t language, std::string_view description);
+// The record of entry i, on currentBlock.
+void WriteListRecord(ListWriter& writer, std::uint16_t i);
+// Writes what is left: dosOk, or the DOS error of the first failed write.
+int FinishListWriter(ListWriter& writer);
+// The whole list of the store (the header of listLanguage and listDescription, then every
+// entry) written to a created file: dosOk or the DOS error of the first failed write.
+int WriteListFile(DosFile& file);
+
+// ---- The list of the store and its file ----
+
 bool FileExists(std::string_view fileName);
+// The list file `name` read into the store after its last entry (ReadListRecords, whose result
+// it returns), its header into listLanguage and listDescription. A file that cannot be opened
+// or ends inside its header or a record is the run-time error stop.
+bool ReadListFile(std::string_view name, bool stopAtLimit);
+// The list file listFileName as the whole list of the released store (ReadListFile from entry 1).
 void LoadList();
+// The store saved as listFileName, replacing a file of that name only when it is complete.
 void SaveList();
 void ReportFileNotFound();

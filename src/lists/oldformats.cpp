@@ -3,17 +3,15 @@
 
 #include <array>
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "driver/messages.h"
 #include "lists/import.h"
+#include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
-#include "platform/heap.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
-#include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
@@ -92,28 +90,29 @@ void ShiftRussianLetters(std::string& text) {
 
 // ---- Store and screen ----
 
-// Layouts 1 to 5 take a new block without the memory test: a full heap is the run-time error
-// stop inside HeapGet. The piece has the size the store gives back in ReleaseList.
-void ObtainBlock() {
-    void* piece = HeapGet(sizeof(ListBlock));
-    ListBlock* block = new (piece) ListBlock;
-    currentBlock->next = block;
-    currentBlock = block;
-}
-
 void ShowProgress(std::uint32_t entry) {
     GotoXY(1, WhereY());
     WriteText(
         ExpandTemplate(Message(msgImportProgress), IntToText(static_cast<std::int32_t>(entry)), "", ""));
 }
 
-// An old list longer than a list may be: the user is told, and the pairs read so far are kept.
-void ReportListFull() {
+// An old list longer than a list may be: the user is told below the progress line, and the
+// pairs read so far are kept.
+void ReportOldListFull() {
     WriteLine();
-    SetTextColour(4);
-    WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
-    SetTextColour(7);
-    ReadWholeKey();
+    ReportListFull();
+}
+
+// The next entry of a reader of layouts 4 and 5, counted and its block taken without the memory
+// test (a full heap is the run-time error stop); false, after the notice, when the list is full.
+bool StartNextEntry() {
+    if (entryCount == maxListEntries) {
+        ReportOldListFull();
+        return false;
+    }
+    ++entryCount;
+    GrowForEntry(entryCount);
+    return true;
 }
 
 // ---- Layouts 1 to 3 ----
@@ -146,7 +145,7 @@ std::uint32_t ReadPairCount(DosFile& text) {
 void ReadQuotedPairEntry(DosFile& text, std::uint32_t i, const CodeTable* table) {
     std::string line = ReadTextLine(text);
     if (table != nullptr) ConvertText(line, *table);
-    if (i % pairsPerBlock == 0) ObtainBlock();
+    GrowForEntry(i);   // layouts 1 to 3 have counted their entries already
     std::string foreign, translation;
     SplitQuotedPair(line, foreign, translation);
     SetForeignWord(static_cast<std::uint16_t>(i), foreign);
@@ -165,7 +164,7 @@ void ReadCountedList(DosFile& text, int format, bool atLeastOne) {
     std::uint32_t i = 1;
     if (atLeastOne && kept == 0) ReadQuotedPairEntry(text, i, table);
     for (; i <= kept; ++i) ReadQuotedPairEntry(text, i, table);
-    if (tooLong) ReportListFull();
+    if (tooLong) ReportOldListFull();
 }
 
 // Layout 5's text: n, then n + 1 bytes of which the first is the length byte of the other n.
@@ -202,13 +201,7 @@ void ReadCountedList2x(DosFile& text) { ReadCountedList(text, 3, true); }
 
 void ReadLinePairList(DosFile& text) {
     entryCount = 0;
-    while (!DosTextEnd(text)) {
-        if (entryCount == maxListEntries) {
-            ReportListFull();
-            return;
-        }
-        ++entryCount;
-        if (entryCount % pairsPerBlock == 0) ObtainBlock();
+    while (!DosTextEnd(text) && StartNextEntry()) {
         std::string foreign = CutText(ReadTextLine(text), maxPairText);
         if (importLanguage == 5) ShiftRussianLetters(foreign);
         SetForeignWord(entryCount, foreign);
@@ -220,13 +213,7 @@ void ReadLinePairList(DosFile& text) {
 
 void ReadDoubleCountedList(DosFile& bytes) {
     entryCount = 0;
-    while (!DosEof(bytes)) {
-        if (entryCount == maxListEntries) {
-            ReportListFull();
-            return;
-        }
-        ++entryCount;
-        if (entryCount % pairsPerBlock == 0) ObtainBlock();
+    while (!DosEof(bytes) && StartNextEntry()) {
         SetForeignWord(entryCount, ReadDoubleCounted(bytes));
         SetTranslation(entryCount, ReadDoubleCounted(bytes));
         ShowProgress(entryCount);
@@ -235,15 +222,16 @@ void ReadDoubleCountedList(DosFile& bytes) {
 
 void ReadRecordList(DosFile& bytes) {
     entryCount = 0;
-    while (!DosEof(bytes)) {
+    ListReader reader;
+    reader.file = &bytes;
+    while (!ListReaderAtEnd(reader)) {
+        // The list's limit is told here, as for the other layouts; a full memory AppendEntry tells.
         if (entryCount == maxListEntries) {
-            ReportListFull();
+            ReportOldListFull();
             return;
         }
-        if (!AppendEntry()) return;   // memory full: told, and the pairs read so far are kept
-        // A text longer than a slot is read whole, so the records after it stay in step.
-        SetForeignWord(entryCount, ReadCountedOrStop(bytes, maxPairText));
-        SetTranslation(entryCount, ReadCountedOrStop(bytes, maxPairText));
+        if (!AppendEntry()) return;
+        ReadListRecord(reader, entryCount);
         ShowProgress(entryCount);
     }
 }

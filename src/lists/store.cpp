@@ -53,7 +53,22 @@ void SeekEntryBlock(std::uint16_t n) {
     }
 }
 
-bool AppendEntry() {
+bool NextEntry(std::uint16_t& i) {
+    if (i == 0) currentBlock = firstBlock;
+    if (i >= entryCount) return false;
+    ++i;
+    if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+    return true;
+}
+
+// The new last block, after the one currentBlock is on, and currentBlock on it.
+static void LinkNewBlock() {
+    ListBlock* block = NewBlock();
+    currentBlock->next = block;
+    currentBlock = block;
+}
+
+bool AppendEntry(bool directColours) {
     // A list holds at most maxListEntries pairs: the practice modes keep a flag per entry up to
     // that number, and a longer list (only a foreign or damaged file can be one) is refused
     // like a full memory, keeping the pairs before.
@@ -63,18 +78,24 @@ bool AppendEntry() {
         return true;
     }
     if (!full && HeapCanHold(blockPieceBytes)) {
-        ListBlock* block = NewBlock();
-        block->next = nullptr;
-        currentBlock->next = block;
-        currentBlock = block;
+        LinkNewBlock();
         ++entryCount;
         return true;
     }
-    SetTextColour(4);
-    WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
-    SetTextColour(7);
-    ReadWholeKey();
+    ReportListFull(directColours);
     return false;
+}
+
+void GrowForEntry(std::uint32_t i) {
+    if (i % pairsPerBlock == 0) LinkNewBlock();
+}
+
+void ReportListFull(bool directColours) {
+    auto colour = directColours ? TextColor : SetTextColour;
+    colour(4);
+    WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
+    colour(7);
+    ReadWholeKey();
 }
 
 static std::string SlotText(const PairSlot& slot) {
@@ -82,8 +103,9 @@ static std::string SlotText(const PairSlot& slot) {
     return std::string(slot.chars, length);
 }
 
+// A longer text keeps its first maxPairText characters (as CutText cuts).
 static void SetSlotText(PairSlot& slot, std::string_view text) {
-    std::string kept = CutText(text, maxPairText);
+    std::string_view kept = text.substr(0, maxPairText);
     slot.length = static_cast<std::uint8_t>(kept.size());
     kept.copy(slot.chars, kept.size());
 }

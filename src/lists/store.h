@@ -35,7 +35,24 @@ inline std::uint8_t listLanguage = 0;       // 0 none, 1 German, 2 English, 3 Fr
 void AllocateFirstBlock();                  // start-up: firstBlock, next none, current = first
 void ReleaseList();
 void SeekEntryBlock(std::uint16_t n);
-bool AppendEntry();
+
+// Growth by one entry after the last (currentBlock is on the last block): false, after the
+// notice that the list is full, when the list's limit is reached or the memory test refuses
+// the block a new entry needs. directColours: the notice in red even on a monochrome screen.
+bool AppendEntry(bool directColours = false);
+// Entry i's block taken without the memory test when i starts a block, for readers that fill
+// the store in order and count the entries themselves: a full heap is the run-time error stop.
+void GrowForEntry(std::uint32_t i);
+// The notice that the list takes no more pairs (a full memory or the list's limit): messages 62
+// and 37 in red, then one whole key. directColours as for AppendEntry.
+void ReportListFull(bool directColours = false);
+
+// The walk over all entries in order: i = 0 starts it at entry 1 on firstBlock; each call
+// moves i to the next entry and currentBlock to that entry's block, and answers false, leaving
+// both as they are, once i is entryCount (read at every step). The slot access below then works.
+//     for (std::uint16_t i = 0; NextEntry(i);) ... ForeignWord(i) ...
+bool NextEntry(std::uint16_t& i);
+
 // Slot access on currentBlock (the caller has brought it to entry i's block).
 std::string ForeignWord(std::uint16_t i);
 std::string Translation(std::uint16_t i);

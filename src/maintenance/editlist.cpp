@@ -73,9 +73,7 @@ void SearchAndEdit() {
         }
         // Slots are compared as they stand at the moment, so a retyped entry is found by its
         // new text in the next search.
-        currentBlock = firstBlock;
-        for (int i = 1; i <= entryCount; ++i) {
-            if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+        for (std::uint16_t i = 0; NextEntry(i);) {
             if (SideOf(i, foreignSide) != searchText) continue;
             SetTextColour(7);
             WriteText(ForeignWord(i) + ", " + Translation(i));

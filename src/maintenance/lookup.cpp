@@ -26,9 +26,7 @@ void LookUpWord() {
         if (abortFlag) break;
         SetTextColour(7);
         bool found = false;
-        currentBlock = firstBlock;
-        for (int i = 1; i <= entryCount; ++i) {
-            if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+        for (std::uint16_t i = 0; NextEntry(i);) {
             if ((foreignSide ? ForeignWord(i) : Translation(i)) != word) continue;
             // The foreign word comes first whichever side was searched.
             WriteText(ForeignWord(i) + ", " + Translation(i));

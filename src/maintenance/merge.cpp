@@ -32,26 +32,12 @@ void WriteMergeHeader(int r, int listNumber) {
 // Appends the entries of the list file listFileName to the store. False when the file still
 // had entries that could not be taken (the size limit or memory), after the notice.
 bool AppendListFile() {
-    DosFile file;
-    OpenOrStop(file, listFileName, DosAccess::readWrite);
-    char signature[4];
-    ReadOrStop(file, signature, sizeof signature);
-    listLanguage = ReadByteOrStop(file);
-    listDescription = ReadCountedOrStop(file, maxDescription);
-    while (!DosEof(file) && entryCount < maxListEntries) {
-        if (!AppendEntry()) break;   // memory full: AppendEntry has told the user
-        SetForeignWord(entryCount, ReadCountedOrStop(file, maxPairText));
-        SetTranslation(entryCount, ReadCountedOrStop(file, maxPairText));
-    }
-    bool complete = DosEof(file);
-    if (!complete) {
-        SetTextColour(4);
-        WriteText(Message(msgMergeIncomplete) + " " + Message(msgPressAKey));
-        WriteLine();
-        ReadWholeKey();
-    }
-    CloseOrStop(file);
-    return complete;
+    if (ReadListFile(listFileName, true)) return true;
+    SetTextColour(4);
+    WriteText(Message(msgMergeIncomplete) + " " + Message(msgPressAKey));
+    WriteLine();
+    ReadWholeKey();
+    return false;
 }
 
 }  // namespace

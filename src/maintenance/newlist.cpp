@@ -10,28 +10,15 @@
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
-#include "platform/heap.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
 
-// Appending shows the memory message in its colours even on a monochrome screen; the test is
-// the one AppendEntry makes before it obtains a block.
-bool AppendEntryColoured() {
-    if ((entryCount + 1) % pairsPerBlock == 0 && !HeapCanHold(sizeof(ListBlock))) {
-        TextColor(4);
-        WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
-        TextColor(7);
-        ReadWholeKey();
-        return false;
-    }
-    return AppendEntry();
-}
-
 // Takes pairs after the last one in the store until an empty text, a full memory or a full
-// list. False when the user stopped the action; the caller then saves nothing.
+// list. False when the user stopped the action; the caller then saves nothing. directColours:
+// appending shows the memory message in its colours even on a monochrome screen.
 bool EnterPairs(bool directColours) {
     SetTextColour(7);
     WriteLine(Message(msgPairsInstruction1));
@@ -42,7 +29,7 @@ bool EnterPairs(bool directColours) {
     bool memoryOk = true;
     bool incomplete = false;   // the loop ended on an entry with an empty text
     for (;;) {
-        if (!(directColours ? AppendEntryColoured() : AppendEntry())) {
+        if (!AppendEntry(directColours)) {
             memoryOk = false;
             break;
         }

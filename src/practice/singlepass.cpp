@@ -12,6 +12,7 @@
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
+#include "platform/runerror.h"
 #include "platform/screen.h"
 #include "practice/questions.h"
 #include "practice/shared.h"
@@ -112,17 +113,13 @@ void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
     }
     DosFile file;
     CreateOrStop(file, listFileName);
-    WriteOrStop(file, "KX09", 4);
-    WriteByteOrStop(file, listLanguage);
-    WriteCountedOrStop(file, CutText(listDescription, maxDescription));
-    currentBlock = firstBlock;
-    for (std::uint32_t i = 1; i <= entryCount; ++i) {
-        if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
-        const auto entry = static_cast<std::uint16_t>(i);
-        if (!AnsweredWrongly(rightBits, entry)) continue;
-        WriteCountedOrStop(file, ForeignWord(entry));
-        WriteCountedOrStop(file, Translation(entry));
+    ListWriter writer;
+    writer.file = &file;
+    WriteListHeader(writer, listLanguage, listDescription);
+    for (std::uint16_t i = 0; NextEntry(i);) {
+        if (AnsweredWrongly(rightBits, i)) WriteListRecord(writer, i);
     }
+    if (int error = FinishListWriter(writer); error != dosOk) RunError(error);
     CloseOrStop(file);
 }
 

@@ -78,9 +78,7 @@ bool SendList(DosFile& printer) {
         !SendStep(printer, minute + lineEnd) || !SendStep(printer, lineEnd)) {
         return false;
     }
-    currentBlock = firstBlock;
-    for (int i = 1; i <= entryCount; ++i) {
-        if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
+    for (std::uint16_t i = 0; NextEntry(i);) {
         if (!SendStep(printer, NumberField(i)) || !SendForeignWord(printer, ForeignWord(i)) ||
             !SendStep(printer, " - " + Translation(i) + lineEnd)) {
             return false;

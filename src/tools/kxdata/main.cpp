@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lists/languages.h"
+#include "lists/listfile.h"
 #include "platform/counted.h"
 #include "platform/keys.h"
 
@@ -254,8 +255,7 @@ int MakeList(const std::vector<std::string>& args) {
             if (foreign.empty() || translation.empty()) Fail(where, "an empty side ends input in the trainer");
             if (foreign.size() > maxPairText || translation.size() > maxPairText)
                 Fail(where, "a side has at most 80 characters");
-            pairs += static_cast<char>(foreign.size()) + foreign;
-            pairs += static_cast<char>(translation.size()) + translation;
+            PutListRecord(pairs, foreign, translation);
             ++pairCount;
         }
     }
@@ -264,10 +264,8 @@ int MakeList(const std::vector<std::string>& args) {
     if (name.size() > maxDosName || !FollowsNameScheme(name, language))
         Fail(args[0], "the name " + name + " does not follow the name scheme of its language");
     if (pairCount == 0) Fail(args[0], "no pairs");
-    std::string out = "KX09";
-    out += static_cast<char>(language);
-    out += static_cast<char>(description.size());
-    out += description;
+    std::string out;
+    PutListHeader(out, static_cast<std::uint8_t>(language), description);
     out += pairs;
     WriteWholeFile(args[1] + "/" + name, out);
     return 0;

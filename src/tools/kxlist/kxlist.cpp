@@ -101,11 +101,7 @@ bool Load(const std::string& path, std::ostream& err) {
 std::vector<TextPair> StorePairs() {
     std::vector<TextPair> pairs;
     pairs.reserve(entryCount);
-    currentBlock = firstBlock;
-    for (std::uint32_t i = 1; i <= entryCount; ++i) {
-        if (i % pairsPerBlock == 0) currentBlock = currentBlock->next;
-        pairs.push_back({ForeignWord(static_cast<std::uint16_t>(i)), Translation(static_cast<std::uint16_t>(i))});
-    }
+    for (std::uint16_t i = 0; NextEntry(i);) pairs.push_back({ForeignWord(i), Translation(i)});
     return pairs;
 }
 
