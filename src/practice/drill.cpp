@@ -14,9 +14,6 @@
 namespace {
 
 constexpr std::int32_t secondsPerDay = 24 * 3600;
-// Rows the question being asked may take above its prompt: a shown side of 80 characters
-// wraps once, and so may a long prompt.
-constexpr int questionRowsAbove = 3;
 
 void WriteDrillReport(std::int32_t elapsed) {
     TextColor(7);
@@ -70,31 +67,6 @@ std::int32_t ClockSeconds() {
 
 std::string DurationText(std::int32_t seconds) {
     return IntToText(seconds / 3600) + ":" + IntToText(seconds % 3600 / 60) + ":" + IntToText(seconds % 60);
-}
-
-void DrawDrillPanel() {
-    const int x = WhereX();
-    const int y = WhereY();
-    TextColor(7);
-    GotoStatusRow(1);
-    WriteText(ExpandTemplate(Message(msgPassQuestions), IntToText(itemsInPass), "", ""));
-    ClearToLineEnd();
-    WritePassStatusRows();
-    if (seriesRight > 0) {
-        GotoStatusRow(5);
-        const double perRight = static_cast<double>(passAsked) / seriesRight;
-        const double estimate = chosenDirection == MixedDirection ? perRight * entryCount * 2
-                                                                  : perRight * itemsInPass;
-        WriteText(PadStatusLabel(Message(msgEstimateLabel)) +
-                  IntToText(static_cast<std::int32_t>(RoundHalfAway(estimate))));
-    } else if (y - questionRowsAbove <= 5) {
-        // The question being asked would lose its text: only the status part of row 5 is
-        // blanked then. Otherwise the row-4 blanking left the cursor at column 1 of row 5 and
-        // the whole row goes.
-        GotoXY(45, 5);
-    }
-    ClearToLineEnd();
-    GotoXY(x, y);
 }
 
 void DrillUntilRight() {

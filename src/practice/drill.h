@@ -9,8 +9,6 @@ inline std::int32_t startSeconds = 0;   // clock at the start of the pass, secon
 inline std::int32_t endSeconds = 0;     // clock at its end (a day later when midnight passed)
 
 void DrillUntilRight();
-// The five status rows at column 44, drawn from the second question of a pass on.
-void DrawDrillPanel();
 // The clock in seconds since midnight; hundredths are ignored.
 std::int32_t ClockSeconds();
 // A duration as hours:minutes:seconds in plain decimals ("0:2:5").

@@ -29,21 +29,6 @@ void WriteMarkedReport() {
 
 }  // namespace
 
-void DrawMarkedTestPanel() {
-    const int x = WhereX();
-    const int y = WhereY();
-    TextColor(7);
-    const int answered = questionNumber - 1;
-    GotoXY(50, 1);
-    WriteText(ExpandTemplate(Message(msgMarkedStatus), IntToText(seriesRight), IntToText(answered), ""));
-    ClearToLineEnd();
-    GotoXY(50, 2);
-    WriteText(Message(msgRunningMarkLabel) + RealText(SafeRatio(9.0, answered) * seriesRight + 1.0, 1));
-    ClearToLineEnd();
-    SetTextColour(7);
-    GotoXY(x, y);
-}
-
 void MarkedTest() {
     if (!StartPractice()) return;
     runAsked = 0;

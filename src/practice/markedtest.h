@@ -10,5 +10,3 @@ inline double mark = 10.0;          // mark of the current series: 10 less a pen
 inline double penalty = 1.0;        // 9 / seriesLength, fixed for the series
 
 void MarkedTest();
-// The two status lines at column 50, drawn from the second question of a series on.
-void DrawMarkedTestPanel();

@@ -9,10 +9,8 @@
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "platform/screen.h"
-#include "practice/drill.h"
-#include "practice/markedtest.h"
+#include "practice/panels.h"
 #include "practice/shared.h"
-#include "practice/singlepass.h"
 #include "screen/choose.h"
 #include "screen/text.h"
 
@@ -112,17 +110,4 @@ Verdict AskQuestion(QuestionForm form) {
     SetFormColour(form, 7);
     WriteLine(ExpandTemplate(Message(msgAnsweredPair), foreign, translation, ""));
     return right ? Verdict::right : Verdict::wrong;
-}
-
-void WritePassStatusRows() {
-    GotoStatusRow(2);
-    WriteText(PadStatusLabel(Message(msgPassRightLabel)) + IntToText(seriesRight));
-    ClearToLineEnd();
-    GotoStatusRow(3);
-    WriteText(PadStatusLabel(Message(msgPassAskedLabel)) + IntToText(passAsked));
-    ClearToLineEnd();
-    GotoStatusRow(4);
-    WriteText(PadStatusLabel(Message(msgRunningMarkLabel)) +
-              RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
-    ClearToLineEnd();
 }

@@ -32,6 +32,3 @@ std::uint16_t ReadQuestionCount();
 // gives Verdict::stopped; the caller then returns to the main menu without writing anything.
 Verdict AskQuestion(QuestionForm form);
 
-// Rows 2 to 4 of the status panel of a drill or single pass: right answers, questions asked
-// and the running mark, each row blanked to its end.
-void WritePassStatusRows();

@@ -1,4 +1,4 @@
-// The direction menu, TOTGOED.DAT, the status panel routines, the done flags and score texts.
+// The direction menu, TOTGOED.DAT, the done flags and score texts.
 #include "practice/shared.h"
 
 #include <cmath>
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr std::string_view totalsFileName = "TOTGOED.DAT";
-constexpr int statusLabelWidth = 30;
 
 void WriteTotalsFile() {
     std::uint8_t bytes[8];
@@ -74,24 +73,6 @@ void LoadPracticeTotals() {
 void SavePracticeTotals() {
     WriteTotalsFile();
     ReleaseList();
-}
-
-void ClearToLineEnd() {
-    for (int x = WhereX(); x <= screenWidth; ++x) WriteChar(' ');
-}
-
-void GotoStatusRow(int row) {
-    GotoXY(44, row);
-    WriteChar(' ');
-}
-
-std::string PadStatusLabel(std::string_view label) {
-    std::string padded = std::string(label) + " ";
-    if (padded.size() > statusLabelWidth)
-        padded.insert(0, padded.size() - statusLabelWidth, '\b');
-    else
-        padded.resize(statusLabelWidth, ' ');
-    return CutText(padded, maxText);
 }
 
 void ResetDoneFlags(std::uint16_t count) {

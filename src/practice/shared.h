@@ -1,5 +1,5 @@
 // What the practice modes share: the direction choice, the lifelong totals in TOTGOED.DAT, the
-// status panel routines, the per-entry done flags and the writing of scores.
+// per-entry done flags and the writing of scores.
 #pragma once
 
 #include <array>
@@ -40,14 +40,6 @@ std::uint8_t ChoosePracticeDirection();
 void LoadPracticeTotals();
 // Writes TOTGOED.DAT anew and releases the list.
 void SavePracticeTotals();
-
-// Blanks the current row from the cursor to column 80 (the cursor then starts the next row).
-void ClearToLineEnd();
-// Places the cursor for a status line: a blank in column 44, so the text starts in column 45.
-void GotoStatusRow(int row);
-// The label and a blank padded to 30 columns, or with backspaces in front when longer, so the
-// value written after it starts in column 75 whatever the label's length.
-std::string PadStatusLabel(std::string_view label);
 
 void ResetDoneFlags(std::uint16_t count);
 // A random entry and direction whose done flag is still 0; callers make sure one exists.

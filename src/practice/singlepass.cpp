@@ -90,18 +90,6 @@ bool RunSinglePass(std::array<RightBits, 2>& rightBits) {
 
 }  // namespace
 
-void DrawSinglePassPanel() {
-    const int x = WhereX();
-    const int y = WhereY();
-    TextColor(7);
-    GotoStatusRow(1);
-    // The drill fills its count into this message; used as a label its place stays empty.
-    WriteText(PadStatusLabel(ExpandTemplate(Message(msgPassQuestions), "", "", "")) + IntToText(itemsInPass));
-    ClearToLineEnd();
-    WritePassStatusRows();
-    GotoXY(x, y);
-}
-
 void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
     for (;;) {
         listFileName = ListLanguageOf(listLanguage).prefix;

@@ -8,8 +8,6 @@
 using RightBits = std::array<std::uint8_t, 2050>;
 
 void SinglePassTest();
-// The four status rows at column 44, drawn from the second question of a pass on.
-void DrawSinglePassPanel();
 // Writes the pairs of the list answered wrongly (clear bit in a map the pass asked) as a list
 // file named by the user, in list order, each pair once.
 void SaveWrongPairs(const std::array<RightBits, 2>& rightBits);

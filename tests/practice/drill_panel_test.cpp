@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "practice/drill.h"
+#include "practice/panels.h"
 #include "practice/questions.h"
 #include "practice/shared.h"
 #include "support/fixture.h"

@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
+#include "practice/panels.h"
 #include "practice/shared.h"
 #include "support/fixture.h"
 
