@@ -62,6 +62,14 @@ TEST_F(DrillRun, PanelAfterTheFirstRightAnswerShowsTheEstimate) {
     EXPECT_EQ(Status(5), Padded("estimate") + "6     ");   // (2 / 1) x 3
 }
 
+TEST_F(DrillRun, MixedDirectionEstimatesBothDirectionsOfEveryPair) {
+    WriteFile("LIST.KXL", ListFileBytes(0, "three", {{"ok", "ok"}, {"ok", "ok"}, {"ok", "ok"}}));
+    QueueKeys(StartKeys("LIST.KXL", '3') + "no\r" + "ok\r");
+    EXPECT_THROW(DrillUntilRight(), KeysExhausted);
+    EXPECT_EQ(Status(1), "pairs 6" + std::string(29, ' '));
+    EXPECT_EQ(Status(5), Padded("estimate") + "12    ");   // (2 / 1) x 3 pairs x 2 directions
+}
+
 TEST_F(DrillRun, AWrongPairComesBackUntilItIsRight) {
     QueueKeys(StartKeys("LIST.KXL", '1') + "no\r" + "ok\r" + "ok\r" + "ok\r" + "N");
     DrillUntilRight();

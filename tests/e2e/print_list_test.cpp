@@ -116,6 +116,8 @@ TEST_F(PrintTest, HeaderCarriesTheDateAndTimeOfTheStart) {
         {{1996, 3, 7, 4}, {14, 5, 0, 0}, "L.KX 7-3-1996 14:05\r\n"},
         {{2003, 12, 25, 4}, {9, 30, 59, 99}, "L.KX 25-12-2003 9:30\r\n"},
         {{2000, 1, 1, 6}, {0, 0, 0, 0}, "L.KX 1-1-2000 0:00\r\n"},
+        {{2000, 1, 1, 6}, {11, 9, 0, 0}, "L.KX 1-1-2000 11:09\r\n"},    // the last minute with a 0
+        {{2000, 1, 1, 6}, {10, 10, 0, 0}, "L.KX 1-1-2000 10:10\r\n"},   // the first without
     };
     WriteFile("L.KX", ListFileBytes(0, "", {}));
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "driver/config.h"
 #include "driver/messages.h"
 #include "driver/printerdriver.h"
+#include "e2e/practice_support.h"
 #include "platform/runerror.h"
 #include "screen/font.h"
 #include "shell/trainer.h"
@@ -124,6 +125,29 @@ TEST_F(ShellTest, TheMenuResetsTheSharedScreenStateAndArrowsReachItemF) {
     StartScriptedScreen();
     WriteConfig("EN.KXL", false, 2);
     EXPECT_EQ(Run(Scan(0x48) + "\r"), "end 0");   // up from item 1 is item 15
+}
+
+TEST_F(ShellTest, ThePracticeItemsStartTheirModes) {
+    struct Case {
+        char item;
+        const char* keys;   // after the start: language, list and direction 1
+        const char* sign;   // the start of a row only that mode writes
+    };
+    const Case cases[] = {
+        {'4', "1\rok\r", "1 a"},      // the marked test numbers its questions
+        {'B', "ok\r", "E item 53"},    // the drill's report: questions for pairs
+        {'C', "ok\r", "E item 114"},   // the single pass's report: the wrong answers
+        {'D', "", "E item 83"},         // the guessing game asks about the hint
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        StartScriptedScreen();
+        WriteConfig("EN.KXL", false, 2);
+        WriteFile("ONE.KX", ListFileBytes(0, "one", {{"ok", "a"}}));
+        EXPECT_EQ(Run(std::string(1, c.item) + StartKeys("ONE.KX", '1') + c.keys), "keys");
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_GT(FindRow(c.sign), 0);
+    }
 }
 
 TEST_F(ShellTest, ReconfiguringChangesLanguageAndColoursAtOnce) {
