@@ -151,6 +151,26 @@ int ResolveDirectory(const std::string& base, const std::vector<std::string>& pa
     return dosOk;
 }
 
+// The file a path names once symbolic links are followed: a link's target (taken relative to
+// the link's own directory), and so on down a chain, so that a replacement lands on the file
+// the link stands for. A dangling link gives the name it points to; a loop ends after 40 links.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) break;
+        target.resize(static_cast<std::size_t>(length));
+        if (target[0] != '/') {
+            std::size_t slash = path.find_last_of('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = target;
+    }
+    return path;
+}
+
 std::string AbsolutePath(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
     char* cwd = getcwd(nullptr, 0);
@@ -295,6 +315,17 @@ std::string DiskPathOf(std::string_view dosName, int& error) {
 
 // ---- Open, create, close ----
 
+DosFileKind DosFileKindOf(std::string_view name) {
+    int error = dosOk;
+    std::string path = DiskPathOf(name, error);
+    if (error != dosOk) return DosFileKind::none;
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosFileKind::none;
+    if ((st.st_mode & S_IWUSR) != 0) return DosFileKind::writable;
+    // Only the file's owner (or root) can take the attribute off again.
+    return st.st_uid == geteuid() || geteuid() == 0 ? DosFileKind::readOnly : DosFileKind::othersReadOnly;
+}
+
 int DosOpen(DosFile& file, std::string_view name, DosAccess access) {
     ResetFile(file);
     int error = dosOk;
@@ -326,23 +357,31 @@ int DosCreate(DosFile& file, std::string_view name) {
         return dosWriteProtected;
     }
     int error = dosOk;
-    std::string target = DiskPathOf(name, error);
+    // Through a symbolic link the linked file is replaced, in its own directory; the link stays.
+    std::string target = FollowLinks(DiskPathOf(name, error));
     if (error != dosOk) return error;
-    mode_t mode = 0666;
     struct stat st{};
-    if (stat(target.c_str(), &st) == 0) {
+    const bool replacing = stat(target.c_str(), &st) == 0;
+    if (replacing) {
         if (!S_ISREG(st.st_mode)) return dosAccessDenied;
         if ((st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
-        mode = st.st_mode & 07777;   // the replacement keeps the old file's permissions
     }
     std::size_t slash = target.find_last_of('/');
     std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string hidden = AbsolutePath(dir + "." + base + ".kwtmp");
     unlink(hidden.c_str());   // a stale one from an earlier crash
-    int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, mode);
+    int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
     if (handle < 0) return DosErrorOf(errno);
-    if (mode != 0666) fchmod(handle, mode);
+    if (replacing) {
+        // The replacement keeps the old file's owner and group where this process may set them
+        // (a failure leaves its own), then its permission bits whatever the umask; in this
+        // order, since a change of owner clears the set-user and set-group bits.
+        int kept = fchown(handle, st.st_uid, st.st_gid);
+        if (kept != 0) kept = fchown(handle, static_cast<uid_t>(-1), st.st_gid);
+        kept = fchmod(handle, st.st_mode & 07777);
+        static_cast<void>(kept);
+    }
     KillAtStep();
     file.handle = handle;
     file.created = true;

@@ -67,6 +67,12 @@ inline std::vector<OpenDosHandle> openDosHandles;   // every handle opened here 
 // it would be created. error is set to 3 for an unmapped drive or a missing directory.
 std::string DiskPathOf(std::string_view dosName, int& error);
 
+// What stands under a name, whatever the read-only attribute: no ordinary file (nothing, a
+// directory, a FIFO or a device), a file, a read-only file its user can make writable again,
+// or a read-only file of another user.
+enum class DosFileKind { none, writable, readOnly, othersReadOnly };
+DosFileKind DosFileKindOf(std::string_view name);
+
 // The calls return a DOS error number, dosOk on success.
 int DosOpen(DosFile& file, std::string_view name, DosAccess access);
 int DosCreate(DosFile& file, std::string_view name);   // replaces a file of that name on close

@@ -72,7 +72,11 @@ std::string DurationText(std::int32_t seconds) {
 void DrillUntilRight() {
     if (!StartPractice()) return;
     for (;;) {
-        if (!RunDrillPass()) return;
+        const TotalsRecord beforePass = PracticeTotals;
+        if (!RunDrillPass()) {
+            SaveFinishedTotals(beforePass);
+            return;
+        }
         if (!AskYes(msgPractiseAgainQuestion)) break;
     }
     SavePracticeTotals();

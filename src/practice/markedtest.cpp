@@ -40,6 +40,7 @@ void MarkedTest() {
             penalty = 9.0 / seriesLength;
             mark = 10.0;
             seriesRight = 0;
+            const TotalsRecord beforeSeries = PracticeTotals;
             for (std::uint32_t n = 1; n <= seriesLength; ++n) {
                 questionNumber = static_cast<std::uint16_t>(n);
                 CountOne(runAsked);
@@ -49,7 +50,10 @@ void MarkedTest() {
                                         ? static_cast<std::uint8_t>(Random(2) + 1)
                                         : chosenDirection;
                 const Verdict verdict = AskQuestion(QuestionForm::markedTest);
-                if (verdict == Verdict::stopped) return;
+                if (verdict == Verdict::stopped) {
+                    SaveFinishedTotals(beforeSeries);
+                    return;
+                }
                 if (verdict == Verdict::right) {
                     CountOne(runRight);
                     CountOne(PracticeTotals.answersRight);

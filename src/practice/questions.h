@@ -29,6 +29,7 @@ bool StartPractice();
 // Asks (msgQuestionCountPrompt) for a whole number 0..65535 until one is typed.
 std::uint16_t ReadQuestionCount();
 // One question on currentEntry in questionDirection. A confirmed stop releases the list and
-// gives Verdict::stopped; the caller then returns to the main menu without writing anything.
+// gives Verdict::stopped; the caller then keeps the totals of its finished series or passes
+// (SaveFinishedTotals) and returns to the main menu.
 Verdict AskQuestion(QuestionForm form);
 

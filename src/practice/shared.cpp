@@ -9,6 +9,7 @@
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
 #include "platform/random.h"
+#include "platform/runerror.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
@@ -17,7 +18,22 @@ namespace {
 
 constexpr std::string_view totalsFileName = "TOTGOED.DAT";
 
+// A red line and message 37, then a key.
+void ReportTotals(const std::string& line) {
+    TextColor(4);
+    WriteLine(line + " " + Message(37));
+    TextColor(7);
+    ReadWholeKey();
+}
+
 void WriteTotalsFile() {
+    // A read-only file of totals is the user's choice to keep them as they are: told, not
+    // replaced. Every other failure to write it is the run-time error stop.
+    if (const DosFileKind kind = DosFileKindOf(totalsFileName);
+        kind == DosFileKind::readOnly || kind == DosFileKind::othersReadOnly) {
+        ReportTotals(Message(20));
+        return;
+    }
     std::uint8_t bytes[8];
     const std::uint32_t fields[2] = {static_cast<std::uint32_t>(PracticeTotals.questionsAsked),
                                      static_cast<std::uint32_t>(PracticeTotals.answersRight)};
@@ -57,21 +73,41 @@ std::uint8_t ChoosePracticeDirection() {
 
 void LoadPracticeTotals() {
     DosFile file;
-    // Whatever keeps the file from opening (missing, read-only, locked), it is made anew.
-    if (DosOpen(file, totalsFileName, DosAccess::readWrite) != dosOk) {
+    // Read only: the totals are only ever replaced whole, so a read-only file is read all the
+    // same. A file that cannot be opened at all (missing, locked) is made anew.
+    if (DosOpen(file, totalsFileName, DosAccess::readOnly) != dosOk) {
         PracticeTotals = {};
         WriteTotalsFile();
-        OpenOrStop(file, totalsFileName, DosAccess::readWrite);
+        OpenOrStop(file, totalsFileName, DosAccess::readOnly);
     }
     std::uint8_t bytes[8];
-    ReadOrStop(file, bytes, sizeof bytes);
+    std::size_t got = 0;
+    const int error = DosRead(file, bytes, sizeof bytes, got);
     CloseOrStop(file);
-    PracticeTotals.questionsAsked = FieldFromBytes(bytes);
-    PracticeTotals.answersRight = FieldFromBytes(bytes + 4);
+    if (error != dosOk) RunError(error);
+    if (got < sizeof bytes) {
+        // A damaged file: counted on from 0 and written whole at the next save. Told once a run,
+        // with the lifelong line of the reports showing the totals it starts from.
+        PracticeTotals = {};
+        if (!shortTotalsReported) ReportTotals(ExpandTemplate(Message(49), "0", "0", ""));
+        shortTotalsReported = true;
+    } else {
+        PracticeTotals.questionsAsked = FieldFromBytes(bytes);
+        PracticeTotals.answersRight = FieldFromBytes(bytes + 4);
+    }
+    loadedTotals = PracticeTotals;
 }
 
 void SavePracticeTotals() {
     WriteTotalsFile();
+    ReleaseList();
+}
+
+void SaveFinishedTotals(const TotalsRecord& finished) {
+    PracticeTotals = finished;
+    if (PracticeTotals.questionsAsked != loadedTotals.questionsAsked ||
+        PracticeTotals.answersRight != loadedTotals.answersRight)
+        WriteTotalsFile();
     ReleaseList();
 }
 

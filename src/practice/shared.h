@@ -28,6 +28,8 @@ struct PickedQuestion {
 
 // State
 inline TotalsRecord PracticeTotals{};   // in memory from LoadPracticeTotals to the end of a mode
+inline TotalsRecord loadedTotals{};     // what LoadPracticeTotals read, to tell whether they changed
+inline bool shortTotalsReported = false;   // a damaged TOTGOED.DAT has been told in this run
 // Per direction (index direction - 1) and entry number: 1 once the pair is done in this pass.
 inline std::array<std::array<std::uint8_t, maxListEntries + 1>, 2> doneFlags{};
 inline std::uint16_t itemsInPass = 0;   // questions a drill or single pass must complete
@@ -40,6 +42,10 @@ std::uint8_t ChoosePracticeDirection();
 void LoadPracticeTotals();
 // Writes TOTGOED.DAT anew and releases the list.
 void SavePracticeTotals();
+// Leaving a mode through the stop question: the totals as they stood before the interrupted
+// series or pass are kept (TOTGOED.DAT written when they differ from the loaded ones), and the
+// list is released.
+void SaveFinishedTotals(const TotalsRecord& finished);
 
 void ResetDoneFlags(std::uint16_t count);
 // A random entry and direction whose done flag is still 0; callers make sure one exists.

@@ -116,7 +116,11 @@ void SinglePassTest() {
     if (!StartPractice()) return;
     std::array<RightBits, 2> rightBits{};
     for (;;) {
-        if (!RunSinglePass(rightBits)) return;
+        const TotalsRecord beforePass = PracticeTotals;
+        if (!RunSinglePass(rightBits)) {
+            SaveFinishedTotals(beforePass);
+            return;
+        }
         if (seriesRight != itemsInPass) {
             if (AskYes(msgSaveWrongQuestion)) SaveWrongPairs(rightBits);
         }

@@ -9,6 +9,7 @@
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
+#include "practice/shared.h"
 #include "screen/text.h"
 
 // Messages "M0" .. "M120" (tests override the ones they look at) and plain key sets:
@@ -42,4 +43,5 @@ inline void ResetProgramState() {
     listFileName.clear();
     listDescription.clear();
     listLanguage = 0;
+    shortTotalsReported = false;
 }
