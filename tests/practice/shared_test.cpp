@@ -200,30 +200,33 @@ TEST_F(PracticeShared, TotalsAreReadAsLittleEndianSignedValues) {
     EXPECT_EQ(PracticeTotals.answersRight, -1);
 }
 
-TEST_F(PracticeShared, ShortTotalsFileIsARunTimeErrorStop) {
+TEST_F(PracticeShared, AShortTotalsFileCountsFromZeroAndIsLeftForTheNextSave) {
     const std::string shortFile("\x0A\x00\x00\x00\x07", 5);
     WriteFile("TOTGOED.DAT", shortFile);
-    try {
-        LoadPracticeTotals();
-        FAIL() << "no stop";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 100);
-        EXPECT_EQ(end.line.rfind("Runtime error 100 at ", 0), 0u);
-    }
+    QueueKeys(" ");   // the key after the notice
+    PracticeTotals = {5, 3};
+    LoadPracticeTotals();
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(PracticeTotals.questionsAsked, 0);
+    EXPECT_EQ(PracticeTotals.answersRight, 0);
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), shortFile);
+    // Told once in a run.
+    LoadPracticeTotals();
+    EXPECT_EQ(PracticeTotals.questionsAsked, 0);
 }
 
-TEST_F(PracticeShared, AReadOnlyTotalsFileCannotBeMadeAnewAndStops) {
+TEST_F(PracticeShared, AReadOnlyTotalsFileIsReadButNotReplaced) {
     const std::string totals("\x0A\x00\x00\x00\x07\x00\x00\x00", 8);
     WriteFile("TOTGOED.DAT", totals);
     std::filesystem::permissions(dir / "TOTGOED.DAT", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    try {
-        LoadPracticeTotals();
-        FAIL() << "no stop";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 5);
-    }
+    LoadPracticeTotals();
+    EXPECT_EQ(PracticeTotals.questionsAsked, 10);
+    EXPECT_EQ(PracticeTotals.answersRight, 7);
+    PracticeTotals = {11, 8};
+    QueueKeys(" ");   // the key after the notice
+    SavePracticeTotals();
+    EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), totals);
 }
 
