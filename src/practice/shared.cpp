@@ -21,7 +21,7 @@ constexpr std::string_view totalsFileName = "TOTGOED.DAT";
 // A red line and message 37, then a key.
 void ReportTotals(const std::string& line) {
     TextColor(4);
-    WriteLine(line + " " + Message(37));
+    WriteLine(line + " " + Message(msgPressAKey));
     TextColor(7);
     ReadWholeKey();
 }
@@ -31,7 +31,7 @@ void WriteTotalsFile() {
     // replaced. Every other failure to write it is the run-time error stop.
     if (const DosFileKind kind = DosFileKindOf(totalsFileName);
         kind == DosFileKind::readOnly || kind == DosFileKind::othersReadOnly) {
-        ReportTotals(Message(20));
+        ReportTotals(Message(msgWriteProtected));
         return;
     }
     std::uint8_t bytes[8];
@@ -89,7 +89,7 @@ void LoadPracticeTotals() {
         // A damaged file: counted on from 0 and written whole at the next save. Told once a run,
         // with the lifelong line of the reports showing the totals it starts from.
         PracticeTotals = {};
-        if (!shortTotalsReported) ReportTotals(ExpandTemplate(Message(49), "0", "0", ""));
+        if (!shortTotalsReported) ReportTotals(ExpandTemplate(Message(msgLifelongCounts), "0", "0", ""));
         shortTotalsReported = true;
     } else {
         PracticeTotals.questionsAsked = FieldFromBytes(bytes);
