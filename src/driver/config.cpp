@@ -9,7 +9,8 @@
 
 bool ReadConfigFile() {
     DosFile file;
-    if (DosOpen(file, "KXCONFIG.DAT", DosAccess::readWrite) != dosOk) return false;
+    // Only the setup writes the file: a read-only one is read like any other.
+    if (DosOpen(file, "KXCONFIG.DAT", DosAccess::readOnly) != dosOk) return false;
     languageDriverName = ReadCountedOrStop(file, maxDosName);
     LoadLanguageDriver(languageDriverName);
     colourMode = ReadByteOrStop(file) != 0;
@@ -23,7 +24,15 @@ bool ReadConfigFile() {
     browseByDescription = ReadByteOrStop(file) != 0;
     deadKeys = ReadByteOrStop(file) != 0;
     printerDriverPresent = ReadByteOrStop(file) != 0;
-    if (printerDriverPresent) LoadPrinterDriver(ReadCountedOrStop(file, maxDosName));
+    unloadedPrinterDriver.clear();
+    if (printerDriverPresent) {
+        const std::string name = ReadCountedOrStop(file, maxDosName);
+        if (!LoadPrinterDriver(name)) {
+            // Printing then works as without a driver; the start-up says so once.
+            printerDriverPresent = false;
+            unloadedPrinterDriver = name;
+        }
+    }
     CloseOrStop(file);
     return true;
 }

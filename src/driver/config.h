@@ -14,11 +14,13 @@ inline std::string printerPort;             // "LPT1" .. "COM4", at most 4 chara
 inline std::uint8_t displayType = 2;        // 0 EGA, 1 VGA, anything else no screen font
 inline bool browseByDescription = false;    // choose list files by their descriptions
 inline bool deadKeys = false;               // accent characters are prefix keys in the editor
-inline bool printerDriverPresent = false;   // a printer driver was chosen
+inline bool printerDriverPresent = false;   // a printer driver was chosen and is loaded
+inline std::string unloadedPrinterDriver;   // the driver KXCONFIG.DAT names when it could not be loaded
 
 // Reads KXCONFIG.DAT field by field, loading the language driver and printer driver as soon
-// as their names are read. False when the file cannot be opened (a first start); any other
-// failure is the run-time error stop.
+// as their names are read. False when the file cannot be opened (a first start). A printer
+// driver that cannot be loaded leaves printerDriverPresent false and its name in
+// unloadedPrinterDriver; any other failure is the run-time error stop.
 bool ReadConfigFile();
 // Writes KXCONFIG.DAT in its layout (the printer driver name only when one is present).
 void WriteConfigFile(const std::string& printerDriverName);

@@ -6,7 +6,7 @@
 
 void LoadLanguageDriver(std::string_view fileName) {
     DosFile file;
-    OpenOrStop(file, fileName, DosAccess::readWrite);
+    OpenOrStop(file, fileName, DosAccess::readOnly);   // a read-only driver is a driver too
     std::uint8_t signature[4];
     ReadOrStop(file, signature, sizeof signature);   // tested by the setup's list, not here
     ReadCountedOrStop(file, maxText);                 // the language name is not kept
@@ -15,6 +15,20 @@ void LoadLanguageDriver(std::string_view fileName) {
     for (std::string& message : messageTable) message = ReadCountedOrStop(file, maxMessage);
     for (std::string& keySet : keySets) keySet = ReadCountedOrStop(file, maxKeySet);
     CloseOrStop(file);
+}
+
+bool LanguageDriverIsWhole(std::string_view fileName, std::string& languageName) {
+    DosFile file;
+    if (DosOpen(file, fileName, DosAccess::readOnly) != dosOk) return false;
+    char signature[4] = {};
+    bool whole = DosReadExactly(file, signature, sizeof signature) == dosOk &&
+                 std::string_view(signature, sizeof signature) == languageDriverSignature &&
+                 DosReadCounted(file, maxText, languageName) == dosOk;
+    std::string record;
+    for (int n = 0; whole && n < messageCount + keySetCount; ++n)
+        whole = DosReadCounted(file, maxText, record) == dosOk;
+    DosClose(file);
+    return whole;
 }
 
 const std::string& Message(int n) {

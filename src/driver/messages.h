@@ -147,6 +147,11 @@ inline constexpr int descriptionKeys = 3;   // build a new list's description fr
 inline std::array<std::string, messageCount> messageTable{};   // at most 80 characters each
 inline std::array<std::string, keySetCount> keySets{};         // at most 2 characters each
 
+inline constexpr std::string_view languageDriverSignature{"KXL\n", 4};
+
+// Whether a .KXL file can be opened and holds every record of a driver after the signature,
+// so that loading it cannot fail; languageName is the name it gives its language.
+bool LanguageDriverIsWhole(std::string_view fileName, std::string& languageName);
 // Loads a .KXL driver from the current directory; any failure is the run-time error stop.
 void LoadLanguageDriver(std::string_view fileName);
 // Message n (0..120).

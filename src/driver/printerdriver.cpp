@@ -25,25 +25,33 @@ void ClearPrinterSequences() {
     }
 }
 
-void LoadPrinterDriver(std::string_view fileName) {
+bool LoadPrinterDriver(std::string_view fileName) {
+    ClearPrinterSequences();
     DosFile file;
-    OpenOrStop(file, fileName, DosAccess::readWrite);
-    std::uint8_t signature[3];
-    ReadOrStop(file, signature, sizeof signature);   // tested by the setup's list, not here
-    ReadCountedOrStop(file, maxText);                 // the driver's name is not kept
+    if (DosOpen(file, fileName, DosAccess::readOnly) != dosOk) return false;
+    char signature[3];
+    std::string name;   // the driver's name is not kept
+    // The setup offers only files with the signature, but KXCONFIG.DAT may name a file that
+    // was replaced since.
+    bool loaded = DosReadExactly(file, signature, sizeof signature) == dosOk &&
+                  std::string_view(signature, sizeof signature) == printerDriverSignature &&
+                  DosReadCounted(file, maxText, name) == dosOk;
     for (PrinterSequence& sequence : printerSequences) {
         std::uint8_t lengthBytes[2];
-        ReadOrStop(file, lengthBytes, sizeof lengthBytes);
-        const std::uint16_t length = static_cast<std::uint16_t>(lengthBytes[0] | lengthBytes[1] << 8);
-        if (sequence.bytes != nullptr) HeapFree(sequence.bytes, sequence.length);
-        sequence = PrinterSequence{};
-        if (length > 0) {
-            // The table owns the block before it is read into, so a stop on a short file
-            // leaves nothing unaccounted for.
-            sequence.bytes = static_cast<std::uint8_t*>(HeapGet(length));
-            sequence.length = length;
-            ReadOrStop(file, sequence.bytes, length);
+        if (!loaded || DosReadExactly(file, lengthBytes, sizeof lengthBytes) != dosOk) {
+            loaded = false;
+            break;
         }
+        const std::uint16_t length = static_cast<std::uint16_t>(lengthBytes[0] | lengthBytes[1] << 8);
+        if (length == 0) continue;
+        // The table owns the block before it is read into, so nothing is unaccounted for
+        // when the file ends inside it.
+        sequence.bytes = static_cast<std::uint8_t*>(HeapGet(length));
+        sequence.length = length;
+        loaded = DosReadExactly(file, sequence.bytes, length) == dosOk;
     }
-    CloseOrStop(file);
+    DosClose(file);
+    // Half a driver would print some letters and drop others: all of it or none.
+    if (!loaded) ClearPrinterSequences();
+    return loaded;
 }

@@ -15,12 +15,15 @@ struct PrinterSequence {
     std::uint16_t length = 0;
 };
 
+inline constexpr std::string_view printerDriverSignature{"KX\xA0", 3};
+
 // State
 inline std::array<PrinterSequence, printerSequenceCount> printerSequences{};   // all empty until a driver is loaded
 
 // Reads a .KXD driver from the current directory into printerSequences, giving back the
-// blocks of a driver loaded before; any failure is the run-time error stop.
-void LoadPrinterDriver(std::string_view fileName);
+// blocks of a driver loaded before. False when the file cannot be opened, lacks the
+// signature or ends early; the table is then empty, as without a driver.
+bool LoadPrinterDriver(std::string_view fileName);
 // Index of a covered code in printerSequences, -1 for a code printed as itself.
 int PrinterSequenceIndex(std::uint8_t code);
 // The bytes to send for a covered code (possibly none); uncovered codes give an empty view,

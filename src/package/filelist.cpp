@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "lists/listfile.h"
 #include "platform/heap.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
@@ -23,7 +24,7 @@ bool IsPlainDosName(std::string_view name) {
 
 bool FileListNamesArePlain(std::string_view listName) {
     DosFile list;
-    if (DosOpen(list, listName, DosAccess::readWrite) != dosOk) return false;
+    if (DosOpen(list, listName, DosAccess::readOnly) != dosOk) return false;
     bool plain = true;
     char record[fileListRecordSize];
     std::size_t got = 0;
@@ -34,6 +35,25 @@ bool FileListNamesArePlain(std::string_view listName) {
     }
     DosClose(list);
     return plain;
+}
+
+bool IsWordListThere(std::string_view target) {
+    DosFile file;
+    if (DosOpen(file, target, DosAccess::readOnly) != dosOk) return false;
+    char head[listSignature.size()];
+    const bool list = DosReadExactly(file, head, sizeof head) == dosOk &&
+                      std::string_view(head, sizeof head) == listSignature;
+    DosClose(file);
+    return list;
+}
+
+void WriteKeptWordLists(const std::vector<std::string>& kept) {
+    if (kept.empty()) return;
+    WriteLine("Deze woordenlijsten waren er al en zijn niet vervangen:");
+    WriteLine("These word lists were there already and were not replaced:");
+    std::string names;
+    for (const std::string& name : kept) names += "  " + name;
+    WriteLine(names);
 }
 
 int ProgressBarLength(std::uint32_t copied, std::uint32_t size) {

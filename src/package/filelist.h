@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dosfiles.h"
 
@@ -33,5 +34,11 @@ struct CopyResult {
 // from column 2 after each piece (in yellow, then back to light grey, when colouredBar), and
 // blanks the bar at the end. Read and write failures are the run-time error stop.
 CopyResult CopyWithProgressBar(std::string_view source, std::string_view target, bool colouredBar);
+// Whether target is a word list already there (a file that starts with the list file
+// signature): a copy never replaces one, since the user may have edited it.
+bool IsWordListThere(std::string_view target);
+// Shows the names of the word lists a copy kept, in Dutch and English, from the cursor on;
+// nothing when none was kept.
+void WriteKeptWordLists(const std::vector<std::string>& kept);
 // The frame around the bar: rows 12 to 14, full width.
 void DrawProgressFrame();

@@ -627,10 +627,23 @@ void CreateOrStop(DosFile& file, std::string_view name, Where where) {
     if (int error = DosCreate(file, name); error != dosOk) RunError(error, where);
 }
 
-void ReadOrStop(DosFile& file, void* data, std::size_t count, Where where) {
+int DosReadExactly(DosFile& file, void* data, std::size_t count) {
     std::size_t got = 0;
-    if (int error = DosRead(file, data, count, got); error != dosOk) RunError(error, where);
-    if (got < count) RunError(dosReadPastEnd, where);
+    if (int error = DosRead(file, data, count, got); error != dosOk) return error;
+    return got < count ? dosReadPastEnd : dosOk;
+}
+
+int DosReadCounted(DosFile& file, std::size_t maxLength, std::string& text) {
+    std::uint8_t length = 0;
+    if (int error = DosReadExactly(file, &length, 1); error != dosOk) return error;
+    text.assign(length, '\0');
+    if (int error = DosReadExactly(file, text.data(), length); error != dosOk) return error;
+    if (text.size() > maxLength) text.resize(maxLength);
+    return dosOk;
+}
+
+void ReadOrStop(DosFile& file, void* data, std::size_t count, Where where) {
+    if (int error = DosReadExactly(file, data, count); error != dosOk) RunError(error, where);
 }
 
 std::uint8_t ReadByteOrStop(DosFile& file, Where where) {
@@ -640,10 +653,9 @@ std::uint8_t ReadByteOrStop(DosFile& file, Where where) {
 }
 
 std::string ReadCountedOrStop(DosFile& file, std::size_t maxLength, Where where) {
-    std::uint8_t length = ReadByteOrStop(file, where);
-    std::string text(length, '\0');
-    if (length > 0) ReadOrStop(file, text.data(), length, where);
-    return CutText(text, maxLength);
+    std::string text;
+    if (int error = DosReadCounted(file, maxLength, text); error != dosOk) RunError(error, where);
+    return text;
 }
 
 void WriteOrStop(DosFile& file, const void* data, std::size_t count, Where where) {
@@ -664,4 +676,42 @@ void CloseOrStop(DosFile& file, Where where) {
 
 void DeleteOrStop(std::string_view name, Where where) {
     if (int error = DosDelete(name); error != dosOk) RunError(error, where);
+}
+
+// ---- Probing the directory ----
+
+bool DosSameName(std::string_view a, std::string_view b) { return SameDosName(a, b); }
+
+bool DosCanCreate(std::string_view name) {
+    int error = dosOk;
+    std::string target = DiskPathOf(name, error);
+    if (error != dosOk) return false;
+    struct stat st{};
+    if (stat(target.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return false;
+    std::size_t slash = target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // A probe beside the target, the way a replacement starts, taken away at once.
+    std::string probe = AbsolutePath(dir + "." + base + ".kwprobe");
+    int handle = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (handle < 0) return false;
+    close(handle);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string DosCurrentDirectory() {
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd == nullptr) return "?";
+    std::string disk = cwd;
+    std::free(cwd);
+    std::string text;
+    if (TrainerBytesFromUtf8(disk, text)) return text;
+    text.clear();
+    for (char c : disk) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80) text.push_back(c);
+        else if (byte >= 0xC0) text.push_back('?');   // one mark per character, not per byte
+    }
+    return text;
 }

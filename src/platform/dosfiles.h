@@ -83,11 +83,23 @@ int DosClose(DosFile& file);      // a created file: synced and renamed into pla
 void DosDiscard(DosFile& file);   // a created file given up: the hidden file removed, the old kept
 bool DosEof(DosFile& file);
 int DosFileSize(DosFile& file, std::uint32_t& size);
+// count bytes, or dosReadPastEnd when the file ends first.
+int DosReadExactly(DosFile& file, void* data, std::size_t count);
+// A length byte and that many characters; every byte is read, the first maxLength are kept.
+int DosReadCounted(DosFile& file, std::size_t maxLength, std::string& text);
 int DosDelete(std::string_view name);
 int DosMakeDir(std::string_view name);   // an existing directory is not an error
 // Ordinary files matching a pattern such as "*.KXL" or "*.*" (optionally with a drive or
 // directory in front), in the order the directory gives them: regular, non-hidden files only.
 std::vector<std::string> DosFindFiles(std::string_view pattern);
+
+// Whether two names name the same file (names are case-insensitive).
+bool DosSameName(std::string_view a, std::string_view b);
+// Whether a file of that name could be created (and so replaced) now: its directory takes a
+// new file and an existing file of the name is a writable regular file. Nothing is left behind.
+bool DosCanCreate(std::string_view name);
+// The current directory as code page 437 text for the screen ('?' for what has no byte).
+std::string DosCurrentDirectory();
 
 // The same services where a failure is the run-time error stop (the common case in the Parts).
 using Where = std::source_location;

@@ -9,7 +9,7 @@ namespace {
 
 void ReadFontFile(const char* name) {
     DosFile file;
-    OpenOrStop(file, name, DosAccess::readWrite);
+    OpenOrStop(file, name, DosAccess::readOnly);   // a read-only font file is read too
     ReadOrStop(file, fontGlyphs.data(), fontGlyphs.size());   // longer files: the rest is ignored
     CloseOrStop(file);
 }
@@ -32,6 +32,8 @@ void SetTextMode() {
     ShowFontLetters(false);
 }
 
-void ResetVideoMode() {
-    if (displayType == 0 || displayType == 1) SetTextMode();
+bool ResetVideoMode() {
+    if (displayType != 0 && displayType != 1) return false;
+    SetTextMode();
+    return true;
 }

@@ -13,5 +13,6 @@ void LoadScreenFont();
 // on black, the cursor home, the adapter's own character set back; the text window and the
 // text colour stay as they were.
 void SetTextMode();
-// SetTextMode for displayType 0 or 1; nothing otherwise.
-void ResetVideoMode();
+// SetTextMode for displayType 0 or 1; nothing otherwise. True when the screen was cleared
+// (the status line of row 25 with it).
+bool ResetVideoMode();

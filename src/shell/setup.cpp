@@ -3,6 +3,7 @@
 // messages exist before a driver is loaded.
 #include "shell/setup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,28 +34,43 @@ char EntryKey(std::size_t k) {
     return k <= 9 ? static_cast<char>('0' + k) : static_cast<char>('A' + k - 10);
 }
 
-// Lists the files matching the pattern that start with the signature, one line each with
-// its name, dots and key, and returns their file names in the order shown.
-std::vector<std::string> OfferDrivers(const char* pattern, std::string_view signature) {
+// How many entries a driver menu may offer: 22 at most, and no more than leave the rows
+// around them in the window, so that it never scrolls and every bar stays on its entry.
+std::size_t EntriesThatFit(int rowsAround) {
+    const int rows = windowBottom - windowTop + 1 - rowsAround;
+    return rows <= 0 ? 0 : std::min(maxOffered, static_cast<std::size_t>(rows));
+}
+
+// The name a driver file gives itself: a whole language driver (one that cannot fail to
+// load), or a printer driver with its signature and name. False for anything else, a file
+// that cannot be read included.
+bool ReadDriverName(const std::string& fileName, bool language, std::string& driverName) {
+    if (language) return LanguageDriverIsWhole(fileName, driverName);
+    DosFile file;
+    if (DosOpen(file, fileName, DosAccess::readOnly) != dosOk) return false;
+    char head[3] = {};
+    const bool named = DosReadExactly(file, head, sizeof head) == dosOk &&
+                       std::string_view(head, sizeof head) == printerDriverSignature &&
+                       DosReadCounted(file, maxText, driverName) == dosOk;
+    DosClose(file);
+    return named;
+}
+
+// Lists the drivers of one kind, one line each with its name, dots and key, at most `fit` of
+// them, and returns their file names in the order shown.
+std::vector<std::string> OfferDrivers(const char* pattern, bool language, std::size_t fit) {
     std::vector<std::string> offered;
     for (const std::string& name : DosFindFiles(pattern)) {
-        if (offered.size() == maxOffered) break;
+        if (offered.size() == fit) break;
         // KXCONFIG.DAT holds a driver's name in 12 characters; a longer name could not be
         // opened again at the next start.
         if (name.size() > maxDosName) continue;
-        DosFile file;
-        OpenOrStop(file, name, DosAccess::readWrite);
-        std::string head(signature.size(), '\0');
-        ReadOrStop(file, head.data(), head.size());
-        if (head != signature) {
-            CloseOrStop(file);
-            continue;
-        }
-        std::string driverName = ReadCountedOrStop(file, maxText);
-        CloseOrStop(file);
+        std::string driverName;
+        if (!ReadDriverName(name, language, driverName)) continue;
         offered.push_back(name);
         if (driverName.size() < 75) driverName.append(75 - driverName.size(), '.');
-        WriteCentredLine(driverName + EntryKey(offered.size()));
+        // With its key the line keeps to one row, between the columns of the bar's arrows.
+        WriteCentredLine(CutText(driverName, screenWidth - 3) + EntryKey(offered.size()));
     }
     return offered;
 }
@@ -66,17 +82,39 @@ void WriteNoDriverLinesAndEnd() {
 
 }  // namespace
 
+bool SayIfConfigUnwritable() {
+    if (DosCanCreate(configFileCreateName)) return false;
+    const std::string directory = DosCurrentDirectory();
+    WriteLine("Kan KXCONFIG.DAT niet schrijven in " + directory + "! Kwendrix kan daardoor niet werken.");
+    WriteLine("Cannot write KXCONFIG.DAT in " + directory + "! Kwendrix cannot work without it.");
+    return true;
+}
+
+void ReportUnloadedPrinterDriver() {
+    if (unloadedPrinterDriver.empty()) return;
+    TextColor(4);
+    WriteChar(7);
+    WriteLine("Kan printerdriver " + unloadedPrinterDriver + " niet laden; Kwendrix print zonder printerdriver.");
+    WriteLine("Cannot load printer driver " + unloadedPrinterDriver + "; Kwendrix prints without one.");
+    TextColor(7);
+    WriteText(Message(msgPressAKey));
+    ReadWholeKey();
+    unloadedPrinterDriver.clear();
+}
+
 void RunSetup() {
     colourMode = false;
     TextColor(7);
     ClrScr();
     if (DosFindFiles("*.KXL").empty()) WriteNoDriverLinesAndEnd();
+    if (SayIfConfigUnwritable()) EndProgram(1);
 
     ClrScr();
     WriteLine("Selecteer taaldriver");
     WriteLine("Select languagedriver");
     WriteLine();
-    const std::vector<std::string> languageDrivers = OfferDrivers("*.KXL", std::string_view("KXL\n", 4));
+    // Three rows above the entries, three below.
+    const std::vector<std::string> languageDrivers = OfferDrivers("*.KXL", true, EntriesThatFit(6));
     if (languageDrivers.empty()) WriteNoDriverLinesAndEnd();
     WriteLine();
     WriteLine("Doe je keuze:");
@@ -130,7 +168,8 @@ void RunSetup() {
         WriteLine(Message(msgPrinterDriverTitle));
         SetTextColour(7);
         WriteLine();
-        const std::vector<std::string> printerDrivers = OfferDrivers("*.KXD", "KX\xA0");
+        // Two rows above the entries, two below.
+        const std::vector<std::string> printerDrivers = OfferDrivers("*.KXD", false, EntriesThatFit(4));
         if (!printerDrivers.empty()) {
             printerDriverPresent = true;
             WriteLine();
@@ -140,7 +179,12 @@ void RunSetup() {
             printerDriverName = CutText(printerDrivers[printer - 1], maxDosName);
         }
     }
+    unloadedPrinterDriver.clear();
+    if (printerDriverPresent && !LoadPrinterDriver(printerDriverName)) {
+        // The file then says there is no driver, as the trainer works now.
+        printerDriverPresent = false;
+        unloadedPrinterDriver = printerDriverName;
+    }
     WriteConfigPrinterDriver(config, printerDriverName);
-    if (printerDriverPresent) LoadPrinterDriver(printerDriverName);
     CloseOrStop(config);
 }

@@ -2,5 +2,12 @@
 #pragma once
 
 // Chooses and loads the language driver, asks the settings, writes KXCONFIG.DAT and loads the
-// chosen printer driver. Ends the program (exit code 0) when no language driver is found.
+// chosen printer driver. Ends the program when no language driver is found (exit code 0) or
+// KXCONFIG.DAT cannot be written in the directory (exit code 1), before asking anything.
 void RunSetup();
+// When KXCONFIG.DAT cannot be written in the current directory, says so in Dutch and English,
+// naming the directory, and returns true.
+bool SayIfConfigUnwritable();
+// Tells once, in Dutch and English, that the printer driver named in unloadedPrinterDriver
+// could not be loaded, and waits for a key; nothing when every driver loaded.
+void ReportUnloadedPrinterDriver();

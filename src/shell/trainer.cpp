@@ -182,7 +182,16 @@ void DrawStatusLine() {
 }
 
 void Reconfigure() {
+    // The trainer works on; only a directory that cannot take the new settings keeps the old.
+    TextColor(7);
+    ClrScr();
+    if (SayIfConfigUnwritable()) {
+        WriteText(Message(msgPressAKey));
+        ReadWholeKey();
+        return;
+    }
     RunSetup();
+    ReportUnloadedPrinterDriver();
     DrawStatusLine();
     LoadScreenFont();
 }
@@ -193,6 +202,7 @@ void RunTrainer() {
     colourMode = false;
     AllocateFirstBlock();
     if (!ReadConfigFile()) RunSetup();
+    ReportUnloadedPrinterDriver();
     LoadScreenFont();
     DrawStatusLine();
     do {

@@ -2,6 +2,7 @@
 #include "shell/update.h"
 
 #include <string>
+#include <vector>
 
 #include "driver/messages.h"
 #include "lists/listfile.h"
@@ -13,20 +14,48 @@
 #include "screen/choose.h"
 #include "screen/font.h"
 #include "screen/text.h"
+#include "shell/trainer.h"
 
-void CopyUpdateFile(char driveLetter, std::string_view fileName) {
+static void CopyUpdateFile(char driveLetter, std::string_view fileName, std::vector<std::string>& keptLists) {
+    if (IsWordListThere(fileName)) {
+        keptLists.emplace_back(fileName);
+        return;
+    }
     std::string source = std::string(1, driveLetter) + ":\\" + std::string(fileName);
     CopyResult result = CopyWithProgressBar(source, fileName, true);
     if (result.error != dosOk) RunError(result.error);
 }
 
-void ShowReadMe() {
+// Rows a line takes when written with its line end (a full row wraps by itself first).
+static int RowsOfLine(std::size_t length) {
+    return static_cast<int>(length / screenWidth) + 1;
+}
+
+static void ShowReadMe() {
     ClrScr();
     if (!FileExists("READ.ME")) return;
     DosFile readMe;
     OpenOrStop(readMe, "READ.ME", DosAccess::readOnly);
-    while (!DosTextEnd(readMe)) WriteLine(ReadTextLine(readMe));
+    // A window at a time: before a line would push unread rows off the top, any key turns
+    // the page. The window's last row stays free for that request.
+    const int pageRows = windowBottom - windowTop;
+    int used = 0;
+    auto makeRoom = [&used, pageRows](int rows) {
+        if (used > 0 && used + rows > pageRows) {
+            WriteText(Message(msgPressAKey));
+            ReadWholeKey();
+            ClrScr();
+            used = 0;
+        }
+        used += rows;
+    };
+    while (!DosTextEnd(readMe)) {
+        const std::string line = ReadTextLine(readMe);
+        makeRoom(RowsOfLine(line.size()));
+        WriteLine(line);
+    }
     CloseOrStop(readMe);
+    makeRoom(1 + RowsOfLine(Message(msgReadMeClosing).size()));
     WriteLine();
     WriteLine(Message(msgReadMeClosing));
     while (ReadWholeKey() != keyEnter) WriteChar(7);
@@ -35,7 +64,7 @@ void ShowReadMe() {
 }
 
 void UpdateFromDisk() {
-    ResetVideoMode();
+    const bool statusLineCleared = ResetVideoMode();
     ClrScr();
     WritePrompt(msgUpdateQuestion);
     if (!AnsweredKey(yesNoKeys, 2)) {
@@ -50,7 +79,8 @@ void UpdateFromDisk() {
 
         std::string listName = std::string(1, drive) + ":\\INSTFI.DAT";
         DosFile list;
-        bool opened = DosOpen(list, listName, DosAccess::readWrite) == dosOk;
+        // Only read: a write-protected update disk must work.
+        bool opened = DosOpen(list, listName, DosAccess::readOnly) == dosOk;
         // The list comes from outside: a name that is not a plain file of this directory
         // would let it write elsewhere, so such a list is refused like a missing one.
         if (opened && !FileListNamesArePlain(listName)) {
@@ -60,15 +90,26 @@ void UpdateFromDisk() {
         if (opened) {
             SetTextColour(7);
             DrawProgressFrame();
+            bool readMeCopied = false;
+            std::vector<std::string> keptLists;
             do {
                 std::string name = ReadFileListRecord(list);
                 GotoXY(1, 11);
                 WriteCentredLine(name);
-                CopyUpdateFile(drive, name);
+                CopyUpdateFile(drive, name, keptLists);
+                readMeCopied = readMeCopied || DosSameName(name, "READ.ME");
             } while (!DosEof(list));
             CloseOrStop(list);
             DeleteOrStop("KXCONFIG.DAT");
-            ShowReadMe();
+            if (!keptLists.empty()) {
+                ClrScr();
+                WriteKeptWordLists(keptLists);
+                WriteLine();
+                WriteText(Message(msgPressAKey));
+                ReadWholeKey();
+            }
+            // A READ.ME left from an earlier install is no news of this update.
+            if (readMeCopied) ShowReadMe();
             Window(1, 1, screenWidth, screenHeight);
             TextColor(7);
             ClrScr();
@@ -85,4 +126,5 @@ void UpdateFromDisk() {
         ReadWholeKey();
     }
     LoadScreenFont();
+    if (statusLineCleared) DrawStatusLine();
 }

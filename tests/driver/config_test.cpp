@@ -1,5 +1,8 @@
 // KXCONFIG.DAT: reading it at start-up and writing it in its layout.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "driver/config.h"
 #include "driver/messages.h"
@@ -79,7 +82,6 @@ TEST_F(ConfigTest, AShortFileOrAMissingDriverStops) {
         {"no printerDriverPresent", whole.substr(0, 7 + 10), 100},
         {"printer driver name cut", whole.substr(0, whole.size() - 2), 100},
         {"language driver missing", Settings("XX.KXL") + std::string(1, '\0'), 2},
-        {"printer driver missing", Settings("NL.KXL") + std::string(1, '\x01') + Counted("GONE.KXD"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +93,43 @@ TEST_F(ConfigTest, AShortFileOrAMissingDriverStops) {
             EXPECT_EQ(end.exitCode, c.exitCode);
         }
     }
+}
+
+TEST_F(ConfigTest, AReadOnlyFileIsRead) {
+    WriteFile("KXCONFIG.DAT", Settings("NL.KXL") + std::string(1, '\x01') + Counted("PLAIN.KXD"));
+    chmod((dir / "KXCONFIG.DAT").c_str(), 0444);
+    ASSERT_TRUE(ReadConfigFile());
+    EXPECT_EQ(languageDriverName, "NL.KXL");
+    EXPECT_TRUE(printerDriverPresent);
+    EXPECT_EQ(PrinterSequenceOf(209), "\x1bR");
+}
+
+TEST_F(ConfigTest, APrinterDriverThatCannotBeLoadedLeavesTheTrainerWithoutOne) {
+    struct Case {
+        const char* what;
+        std::string bytes;   // of NAMED.KXD; empty: no file
+    };
+    const Case cases[] = {
+        {"missing", ""},
+        {"cut", PrinterDriverBytes("Cut", std::vector<std::string>(46, "x")).substr(0, 40)},
+        {"not a printer driver", "KXL\rsomething else"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "NAMED.KXD");
+        if (!c.bytes.empty()) WriteFile("NAMED.KXD", c.bytes);
+        WriteFile("KXCONFIG.DAT", Settings("NL.KXL") + std::string(1, '\x01') + Counted("NAMED.KXD"));
+        ASSERT_TRUE(ReadConfigFile());
+        EXPECT_FALSE(printerDriverPresent);
+        EXPECT_EQ(unloadedPrinterDriver, "NAMED.KXD");
+        EXPECT_EQ(PrinterSequenceOf(209), "");
+        EXPECT_EQ(Message(58), "N58");   // the rest of the settings stand
+    }
+    // A loadable driver clears the name of the one that was not.
+    WriteFile("KXCONFIG.DAT", Settings("NL.KXL") + std::string(1, '\x01') + Counted("PLAIN.KXD"));
+    ASSERT_TRUE(ReadConfigFile());
+    EXPECT_TRUE(printerDriverPresent);
+    EXPECT_EQ(unloadedPrinterDriver, "");
 }
 
 TEST_F(ConfigTest, WritesTheLayoutByteForByte) {

@@ -1,5 +1,8 @@
 // Loading a printer driver into the table of printer sequences.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "driver/printerdriver.h"
 #include "platform/heap.h"
@@ -19,13 +22,13 @@ protected:
         ClearPrinterSequences();
         ScriptedTest::TearDown();
     }
+    // -1 when the driver was loaded, 0 when it was not, the exit code of a stop otherwise.
     int LoadStops(const std::string& name) {
         try {
-            LoadPrinterDriver(name);
+            return LoadPrinterDriver(name) ? -1 : 0;
         } catch (const ProgramEnd& end) {
             return end.exitCode;
         }
-        return -1;
     }
 };
 
@@ -72,25 +75,39 @@ TEST_F(PrinterDriverTest, LongEmptyAndReplacedSequences) {
     EXPECT_EQ(heapUsedBytes, usedByFirst - 46 * 3 + 300 + 7);
 }
 
-TEST_F(PrinterDriverTest, AShortOrMissingDriverStops) {
+TEST_F(PrinterDriverTest, AShortMissingOrDamagedDriverIsNotLoaded) {
     const std::string whole = PrinterDriverBytes("Plain", std::vector<std::string>(46, "ab"));
     struct Case {
         const char* what;
-        std::size_t length;   // 0: no file
-        int exitCode;
+        std::string bytes;   // empty: no file
     };
     const Case cases[] = {
-        {"missing", 0, 2},
-        {"signature only", 3, 100},
-        {"last record cut", whole.size() - 1, 100},
-        {"last length cut", whole.size() - 3, 100},
+        {"missing", ""},
+        {"signature only", whole.substr(0, 3)},
+        {"wrong signature", "KXL" + whole.substr(3)},
+        {"last record cut", whole.substr(0, whole.size() - 1)},
+        {"last length cut", whole.substr(0, whole.size() - 3)},
     };
+    const long usedBefore = heapUsedBytes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        WriteFile("GOOD.KXD", PrinterDriverBytes("Good", std::vector<std::string>(46, "g")));
+        ASSERT_EQ(LoadStops("GOOD.KXD"), -1);
         std::filesystem::remove(dir / "CUT.KXD");
-        if (c.length > 0) WriteFile("CUT.KXD", whole.substr(0, c.length));
-        EXPECT_EQ(LoadStops("CUT.KXD"), c.exitCode);
+        if (!c.bytes.empty()) WriteFile("CUT.KXD", c.bytes);
+        EXPECT_EQ(LoadStops("CUT.KXD"), 0);
+        // Nothing of the earlier driver nor of the cut one is left: letters print as themselves.
+        EXPECT_EQ(PrinterSequenceOf(209), "");
+        EXPECT_EQ(PrinterSequenceOf(255), "");
+        EXPECT_EQ(heapUsedBytes, usedBefore);
     }
+}
+
+TEST_F(PrinterDriverTest, AReadOnlyDriverLoads) {
+    WriteFile("LOCKED.KXD", PrinterDriverBytes("Locked", std::vector<std::string>(46, "r")));
+    chmod((dir / "LOCKED.KXD").c_str(), 0444);
+    EXPECT_EQ(LoadStops("LOCKED.KXD"), -1);
+    EXPECT_EQ(PrinterSequenceOf(209), "r");
 }
 
 TEST_F(PrinterDriverTest, AnExhaustedHeapStops) {

@@ -1,6 +1,7 @@
 // The trainer from start to end: first start with the setup, the status line and main menu,
 // reconfiguration, and the closing screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "driver/config.h"
 #include "driver/messages.h"
@@ -235,7 +236,6 @@ TEST_F(ShellTest, StartUpFailuresStopBeforeTheStatusLine) {
         {"settings file too short", Counted("EN.KXL") + std::string("\x01\x00\x04LP", 5), 100},
         {"language driver missing", Counted("DE.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x00", 11), 2},
         {"font missing", Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x01\x00\x00\x00", 11), 2},
-        {"printer driver missing", Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x01", 11) + Counted("X.KXD"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,6 +245,45 @@ TEST_F(ShellTest, StartUpFailuresStopBeforeTheStatusLine) {
         EXPECT_EQ(endLine.rfind("Runtime error " + std::to_string(c.exitCode) + " at ", 0), 0u) << endLine;
         EXPECT_EQ(RowTrimmed(25), "");
     }
+}
+
+TEST_F(ShellTest, APrinterDriverThatCannotBeLoadedIsReportedOnceThenTheMenuFollows) {
+    WriteFile("KXCONFIG.DAT", Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x01", 11) + Counted("X.KXD"));
+    EXPECT_EQ(Run(""), "keys");
+    EXPECT_EQ(RowTrimmed(1), "Kan printerdriver X.KXD niet laden; Kwendrix print zonder printerdriver.");
+    EXPECT_EQ(RowTrimmed(2), "Cannot load printer driver X.KXD; Kwendrix prints without one.");
+    EXPECT_EQ(RowTrimmed(3), "E item 37");
+    EXPECT_EQ(CellAttr(1, 1) & 0x0F, 4);
+    EXPECT_EQ(scriptedBells, 1);
+
+    StartScriptedScreen();
+    EXPECT_EQ(Run(" "), "keys");
+    ExpectMainMenu("E");
+    const std::string status = "Kwendrix 10.0 - by the Kwendrix team for Kwendrix Software";
+    EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
+    EXPECT_FALSE(printerDriverPresent);
+    EXPECT_EQ(unloadedPrinterDriver, "");   // reported once
+}
+
+TEST_F(ShellTest, ReconfiguringInADirectoryThatCannotTakeTheSettingsKeepsThem) {
+    WriteConfig("EN.KXL", false, 2);
+    chmod((dir / "KXCONFIG.DAT").c_str(), 0444);
+    const std::string before = ReadFile("KXCONFIG.DAT");
+    EXPECT_EQ(Run("5"), "keys");
+    // Both lines name the directory; a long name wraps onto the next row.
+    std::string screen;
+    for (int y = 1; y <= 6; ++y) screen += Row(y);
+    const std::string lines = "Kan KXCONFIG.DAT niet schrijven in " + dir.string() +
+                              "! Kwendrix kan daardoor niet werken.";
+    EXPECT_EQ(screen.rfind(lines, 0), 0u) << screen;
+    const std::size_t english = (lines.size() + 79) / 80 * 80;
+    EXPECT_EQ(screen.find("Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it."),
+              english) << screen;
+    EXPECT_NE(screen.find("E item 37"), std::string::npos) << screen;
+    StartScriptedScreen();
+    EXPECT_EQ(Run("5 "), "keys");
+    ExpectMainMenu("E");
+    EXPECT_EQ(ReadFile("KXCONFIG.DAT"), before);
 }
 
 }  // namespace

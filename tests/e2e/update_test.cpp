@@ -1,5 +1,7 @@
 // Main menu item A, the update from another drive, run through the scripted screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,8 @@
 #include "package/filelist.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
+#include "platform/screen.h"
+#include "driver/config.h"
 #include "shell/trainer.h"
 #include "shell/update.h"
 #include "support/driver_bytes.h"
@@ -42,6 +46,17 @@ protected:
             return end.exitCode;
         }
         return -1;
+    }
+    // Runs the update until the keys run out; false when it ended or returned first.
+    bool UpdateWaits(std::string_view keys) {
+        QueueKeys(keys);
+        try {
+            UpdateFromDisk();
+        } catch (const KeysExhausted&) {
+            return true;
+        } catch (const ProgramEnd&) {
+        }
+        return false;
     }
     std::filesystem::path drive;
     std::string endLine;
@@ -128,6 +143,115 @@ TEST_F(UpdateTest, IncompleteRecordStopsAfterTheEarlierCopies) {
     EXPECT_EQ(Update("YB"), 100);
     EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
     EXPECT_TRUE(FileThere("KXCONFIG.DAT"));
+}
+
+TEST_F(UpdateTest, TheStatusLineIsBackAfterTheVideoModeResetWhenTheTrainerGoesOn) {
+    struct Case {
+        const char* what;
+        std::uint8_t display;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"EGA, declined", 0, "N"},
+        {"VGA, declined", 1, "N"},
+        {"VGA, no file list", 1, "YB "},
+        {"neither adapter, declined", 2, "N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        WriteFile("RUSSISCH.EGA", std::string(752, '\x18'));
+        WriteFile("RUSSISCH.VGA", std::string(752, '\x18'));
+        displayType = c.display;
+        DrawStatusLine();
+        Window(1, 1, 80, 24);
+        const std::string statusRow = Row(25);
+        ASSERT_NE(RowTrimmed(25), "");
+        EXPECT_EQ(Update(c.keys), -1);
+        EXPECT_EQ(Row(25), statusRow);
+        EXPECT_EQ(CellAttr(1, 25), 0x70);
+    }
+}
+
+TEST_F(UpdateTest, ALongReadMeIsShownAWindowAtATime) {
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "Line " + std::to_string(i) + "\r\n";
+    WriteDisk("READ.ME", text);
+    WriteDisk("INSTFI.DAT", FileListRecord("READ.ME"));
+    // Each run starts again from the menu's window, with the settings file the update deletes.
+    auto again = [this] {
+        StartScriptedScreen();
+        WriteFile("KXCONFIG.DAT", "old settings");
+        Window(1, 1, 80, 24);
+    };
+    again();
+    // The first page: as many lines as leave the window's last row for the request.
+    ASSERT_TRUE(UpdateWaits("YB"));
+    EXPECT_EQ(RowTrimmed(1), "Line 1");
+    EXPECT_EQ(RowTrimmed(23), "Line 23");
+    EXPECT_EQ(RowTrimmed(24), "M37");
+    EXPECT_EQ(scriptedBells, 0);
+    // Any key turns the page; the rest of the text, then message 22, which waits for Enter.
+    again();
+    ASSERT_TRUE(UpdateWaits("YB" "x"));
+    EXPECT_EQ(RowTrimmed(1), "Line 24");
+    EXPECT_EQ(RowTrimmed(7), "Line 30");
+    EXPECT_EQ(RowTrimmed(8), "");
+    EXPECT_EQ(RowTrimmed(9), "M22");
+    EXPECT_EQ(scriptedBells, 0);
+    // At the end, other keys still only beep.
+    again();
+    EXPECT_EQ(Update("YB" "x" "q" "\r"), 0);
+    EXPECT_EQ(scriptedBells, 1);
+    EXPECT_FALSE(FileThere("READ.ME"));
+}
+
+TEST_F(UpdateTest, AReadMeThisUpdateDidNotBringIsNotShownNorDeleted) {
+    WriteFile("READ.ME", "News of the last install\r\n");
+    WriteDisk("GOOD.DAT", "good");
+    WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT"));
+    EXPECT_EQ(Update("YB"), 0);
+    EXPECT_EQ(RowTrimmed(1), "M43");
+    EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
+    EXPECT_EQ(ReadFile("READ.ME"), "News of the last install\r\n");
+    EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(UpdateTest, AReadOnlyFileListIsRead) {
+    WriteDisk("GOOD.DAT", "good");
+    WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT"));
+    chmod((drive / "INSTFI.DAT").c_str(), 0444);
+    chmod((drive / "GOOD.DAT").c_str(), 0444);
+    EXPECT_EQ(Update("YB"), 0);
+    EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
+    EXPECT_EQ(RowTrimmed(1), "M43");
+}
+
+TEST_F(UpdateTest, TheUsersWordListsAreKeptAndNamedOtherFilesReplaced) {
+    const std::string edited = std::string("KX09\x02\x06" "edited" "\x01" "a" "\x01" "b", 16);
+    WriteFile("OWN.KXL", edited);
+    WriteFile("PROG.DAT", "old program file");
+    WriteFile("NOTLIST.KXL", "KX08 not a list of this kind");
+    WriteDisk("OWN.KXL", "KX09\x02\x06sample");
+    WriteDisk("NEW.KXL", "KX09\x02\x03new");
+    WriteDisk("PROG.DAT", "new program file");
+    WriteDisk("NOTLIST.KXL", "KX09\x02\x04list");
+    WriteDisk("INSTFI.DAT", FileListRecord("OWN.KXL") + FileListRecord("NEW.KXL") + FileListRecord("PROG.DAT") +
+                                FileListRecord("NOTLIST.KXL"));
+    ASSERT_TRUE(UpdateWaits("YB"));
+    EXPECT_EQ(RowTrimmed(1), "Deze woordenlijsten waren er al en zijn niet vervangen:");
+    EXPECT_EQ(RowTrimmed(2), "These word lists were there already and were not replaced:");
+    EXPECT_EQ(RowTrimmed(3), "  OWN.KXL");
+    EXPECT_EQ(RowTrimmed(5), "M37");
+
+    StartScriptedScreen();
+    WriteFile("KXCONFIG.DAT", "old settings");
+    EXPECT_EQ(Update("YB "), 0);
+    EXPECT_EQ(RowTrimmed(1), "M43");
+    EXPECT_EQ(ReadFile("OWN.KXL"), edited);
+    EXPECT_EQ(ReadFile("NEW.KXL"), "KX09\x02\x03new");
+    EXPECT_EQ(ReadFile("PROG.DAT"), "new program file");
+    EXPECT_EQ(ReadFile("NOTLIST.KXL"), "KX09\x02\x04list");
 }
 
 }  // namespace

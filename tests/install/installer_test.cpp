@@ -1,5 +1,6 @@
 // The installer run through the scripted screen: copies, replacement, refusals and failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,41 @@ TEST_F(InstallerTest, SecondRunAcceptsTheDirectoryAndReplacesTheCopies) {
     EXPECT_EQ(RowTrimmed(3), "D:");
 }
 
+TEST_F(InstallerTest, AnotherRunKeepsTheUsersWordListsAndNamesThem) {
+    WriteFile("SAMPLE.KXL", "KX09\x02\x06sample");
+    WriteFile("READ.ME", "news");
+    WriteFile("instfi.dat", FileListRecord("SAMPLE.KXL") + FileListRecord("READ.ME"));
+    ASSERT_EQ(Install("d"), 0);
+    EXPECT_EQ(Installed("SAMPLE.KXL"), "KX09\x02\x06sample");
+    EXPECT_EQ(RowTrimmed(1), "Kwendrix geinstalleerd. Om Kwendrix te starten, type:");
+
+    // The learner edits the list; installing again keeps it and says so first.
+    const std::string edited = "KX09\x02\x06" "edited" "\x01" "x" "\x01" "y";
+    {
+        std::ofstream out(drive / "kwendrix" / "SAMPLE.KXL", std::ios::binary);
+        out << edited;
+    }
+    StartScriptedScreen();
+    WriteFile("READ.ME", "newer news");
+    ASSERT_EQ(Install("d"), 0);
+    EXPECT_EQ(Installed("SAMPLE.KXL"), edited);
+    EXPECT_EQ(Installed("READ.ME"), "newer news");
+    EXPECT_EQ(RowTrimmed(1), "Deze woordenlijsten waren er al en zijn niet vervangen:");
+    EXPECT_EQ(RowTrimmed(2), "These word lists were there already and were not replaced:");
+    EXPECT_EQ(RowTrimmed(3), "  SAMPLE.KXL");
+    EXPECT_EQ(RowTrimmed(5), "Kwendrix geinstalleerd. Om Kwendrix te starten, type:");
+}
+
+TEST_F(InstallerTest, AReadOnlyFileListAndSourcesAreRead) {
+    WriteFile("HERE.DAT", "here");
+    WriteFile("instfi.dat", FileListRecord("HERE.DAT"));
+    chmod((dir / "instfi.dat").c_str(), 0444);
+    chmod((dir / "HERE.DAT").c_str(), 0444);
+    EXPECT_EQ(Install("d"), 0);
+    EXPECT_EQ(Installed("HERE.DAT"), "here");
+    EXPECT_EQ(RowTrimmed(1), "Kwendrix geinstalleerd. Om Kwendrix te starten, type:");
+}
+
 struct FailureCase {
     const char* what;
     bool hasList;
@@ -87,8 +123,8 @@ struct FailureCase {
 TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
     const FailureCase cases[] = {
         {"no list", false, "", "Kan instfi.dat niet openen", "Cannot open instfi.dat"},
-        {"missing source", true, FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"), "Kan het bestand niet vinden",
-         "Can't find file"},
+        {"missing source", true, FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"), "Kan het bestand niet vinden: GONE.DAT",
+         "Can't find file: GONE.DAT"},
         {"parent directory", true, FileListRecord("HERE.DAT") + FileListRecord("..\\EVIL.DAT"),
          "Ongeldige bestandsnaam in instfi.dat", "Invalid file name in instfi.dat"},
         {"drive in a name", true, FileListRecord("C:EVIL.DAT"), "Ongeldige bestandsnaam in instfi.dat",
@@ -112,7 +148,7 @@ TEST_F(InstallerTest, FilesBeforeAMissingSourceStayCopied) {
     WriteFile("HERE.DAT", "here");
     WriteFile("instfi.dat", FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"));
     EXPECT_EQ(Install("d"), 0);
-    EXPECT_EQ(RowTrimmed(2), "Can't find file");
+    EXPECT_EQ(RowTrimmed(2), "Can't find file: GONE.DAT");
     EXPECT_EQ(Installed("HERE.DAT"), "here");
 }
 

@@ -1,8 +1,10 @@
 // The setup dialogue: the driver lists, the questions, the screens and KXCONFIG.DAT.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "driver/config.h"
 #include "driver/messages.h"
@@ -109,12 +111,75 @@ TEST_F(SetupTest, ALongLanguageNameGetsNoDots) {
     EXPECT_EQ(Inner(4), name + "1");   // 77 characters: centred with one blank
 }
 
-TEST_F(SetupTest, AtMostTwentyTwoDriversAreOfferedTheLastWithKeyM) {
-    for (int i = 0; i < 23; ++i) WriteDriver("D" + std::to_string(i) + ".KXL", "Language " + std::to_string(i), "L");
+TEST_F(SetupTest, AsManyDriversAreOfferedAsFitAndTheBarStaysOnItsEntry) {
+    // 22 drivers: three rows above the entries and three below leave room for 19 in 25 rows.
+    for (int i = 0; i < 22; ++i) WriteDriver("D" + std::to_string(i) + ".KXL", "Language " + std::to_string(i), "L");
+    std::vector<std::string> found = DosFindFiles("*.KXL");
+    ASSERT_EQ(found.size(), 22u);
+    std::vector<std::string> names;   // the language names in the order offered
+    for (const std::string& file : found) names.push_back("Language " + file.substr(1, file.size() - 5));
+
+    // K would be entry 20: ignored; J is the 19th.
+    EXPECT_EQ(Run("KJ"), "keys");
+    EXPECT_EQ(languageDriverName, found[18]);
+
+    // Down 18 times: the bar waits on the row where the 19th entry is shown, nothing scrolled.
+    std::string down;
+    for (int i = 0; i < 18; ++i) down += Scan(0x50);
+    StartScriptedScreen();
+    EXPECT_EQ(Run(down), "keys");
+    EXPECT_EQ(RowTrimmed(1), "Selecteer taaldriver");
+    EXPECT_EQ(Inner(22), OfferLine(names[18], 'J').substr(1));
+    EXPECT_EQ(CellAttr(40, 22), 0x70);
+    EXPECT_EQ(CellAttr(40, 21), 0x07);
+    EXPECT_EQ(RowTrimmed(24), "Doe je keuze:");
+    EXPECT_EQ(RowTrimmed(25), "Enter your choice:");
+    StartScriptedScreen();
+    EXPECT_EQ(Run(down + "\r"), "keys");
+    EXPECT_EQ(languageDriverName, found[18]);
+}
+
+TEST_F(SetupTest, ANameLongerThanARowIsCutAndTheNextEntryKeepsItsRow) {
+    WriteFile("LONG.KXL", LanguageDriverBytes(std::string(90, 'L'), {}, {"VW", "JN", "OS", "AT"}));
+    WriteDriver("NL.KXL", "Nederlands", "N");
     const std::vector<std::string> found = DosFindFiles("*.KXL");
-    ASSERT_EQ(found.size(), 23u);
-    EXPECT_EQ(Run("NM"), "keys");   // N would be the 23rd: ignored
-    EXPECT_EQ(languageDriverName, found[21]);
+    const int longRow = found[0] == "LONG.KXL" ? 4 : 5;
+    EXPECT_EQ(Run(Scan(0x50)), "keys");
+    // Cut to leave the first and last column to the bar's arrows.
+    EXPECT_EQ(Inner(longRow), std::string(77, 'L') + (longRow == 4 ? '1' : '2'));
+    EXPECT_EQ(Inner(9 - longRow), OfferLine("Nederlands", longRow == 4 ? '2' : '1').substr(1));
+    EXPECT_EQ(RowTrimmed(6), "");
+    EXPECT_EQ(RowTrimmed(7), "Doe je keuze:");
+    EXPECT_EQ(CellAttr(40, 5), 0x70);   // the bar on the second row, the entry Enter takes
+    StartScriptedScreen();
+    EXPECT_EQ(Run(Scan(0x50) + "\r"), "keys");
+    EXPECT_EQ(languageDriverName, found[1]);
+}
+
+TEST_F(SetupTest, ADamagedDriverIsLeftOutAndAReadOnlyOneIsOffered) {
+    const std::string whole = LanguageDriverBytes("Cut", NumberedMessages("C"), {"VW", "JN", "OS", "AT"});
+    WriteFile("CUT.KXL", whole.substr(0, whole.size() - 3));
+    WriteDriver("LOCKED.KXL", "Locked", "L");
+    chmod((dir / "LOCKED.KXL").c_str(), 0444);
+    EXPECT_EQ(Run("1"), "keys");
+    EXPECT_EQ(Inner(4), OfferLine("Locked", '1').substr(1));
+    EXPECT_EQ(RowTrimmed(5), "");
+    EXPECT_EQ(languageDriverName, "LOCKED.KXL");
+    EXPECT_EQ(RowTrimmed(8), "L colour?");   // the read-only driver loaded
+}
+
+TEST_F(SetupTest, ADirectoryThatCannotTakeTheSettingsEndsBeforeTheFirstQuestion) {
+    WriteDriver("NL.KXL", "Nederlands", "N");
+    // A folder where the settings file would be: it cannot be created, whoever runs the test.
+    std::filesystem::create_directory(dir / "KXCONFIG.DAT");
+    EXPECT_EQ(Run(""), "end 1");
+    std::string screen;
+    for (int y = 1; y <= 6; ++y) screen += Row(y);
+    const std::string dutch = "Kan KXCONFIG.DAT niet schrijven in " + dir.string() + "! Kwendrix kan daardoor niet werken.";
+    EXPECT_EQ(screen.rfind(dutch, 0), 0u) << screen;
+    EXPECT_EQ(screen.find("Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it."),
+              (dutch.size() + 79) / 80 * 80) << screen;
+    EXPECT_EQ(screen.find("Selecteer"), std::string::npos);
 }
 
 TEST_F(SetupTest, TheWholeDialogueWritesTheSettingsFile) {

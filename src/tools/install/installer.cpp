@@ -2,6 +2,7 @@
 #include "tools/install/installer.h"
 
 #include <string>
+#include <vector>
 
 #include "package/filelist.h"
 #include "platform/dosfiles.h"
@@ -24,7 +25,10 @@ void FatalError(std::string_view dutch, std::string_view english) {
 void CopyFile(std::string_view source, std::string_view target) {
     CopyResult result = CopyWithProgressBar(source, target, false);
     if (result.error == dosOk) return;
-    if (result.sourceFailed) FatalError("Kan het bestand niet vinden", "Can't find file");
+    if (result.sourceFailed) {
+        const std::string name(source);
+        FatalError("Kan het bestand niet vinden: " + name, "Can't find file: " + name);
+    }
     FatalError("Kan doelbestand niet schrijven", "Can't write destination file");
 }
 
@@ -57,21 +61,28 @@ void RunInstaller() {
     DosMakeDir(directory);   // an existing directory or a missing drive is noticed later
 
     DosFile list;
-    if (DosOpen(list, "instfi.dat", DosAccess::readWrite) != dosOk)
+    if (DosOpen(list, "instfi.dat", DosAccess::readOnly) != dosOk)
         FatalError("Kan instfi.dat niet openen", "Cannot open instfi.dat");
     // The names become paths in the target directory: a list naming anything but a plain
     // file there is refused before a single file is copied.
     if (!FileListNamesArePlain("instfi.dat"))
         FatalError("Ongeldige bestandsnaam in instfi.dat", "Invalid file name in instfi.dat");
+    std::vector<std::string> keptLists;
     do {
         std::string name = ReadFileListRecord(list);
         GotoXY(1, 11);
         CentredLine("      " + name + "      ");
-        CopyFile(name, directory + "\\" + name);
+        const std::string target = directory + "\\" + name;
+        if (IsWordListThere(target)) keptLists.push_back(name);
+        else CopyFile(name, target);
     } while (!DosEof(list));
     CloseOrStop(list);
 
     ClrScr();
+    if (!keptLists.empty()) {
+        WriteKeptWordLists(keptLists);
+        WriteLine();
+    }
     WriteLine("Kwendrix geinstalleerd. Om Kwendrix te starten, type: ");
     WriteLine("Kwendrix installed. To start Kwendrix, type: ");
     WriteLine(std::string(1, drive) + ":");
