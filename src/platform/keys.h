@@ -20,6 +20,15 @@ inline constexpr std::uint8_t scanF1 = 0x3B;        // F1..F10 are 3B..44
 inline constexpr std::uint8_t scanCtrlF1 = 0x5E;    // Ctrl+F1..F6 are 5E..63
 inline constexpr std::uint8_t scanCtrlLeft = 0x73;
 inline constexpr std::uint8_t scanCtrlRight = 0x74;
+inline constexpr std::uint8_t scanShiftF1 = 0x54;   // Shift+F1..F10 are 54..5D
+inline constexpr std::uint8_t scanAltF1 = 0x68;     // Alt+F1..F10 are 68..71
+inline constexpr std::uint8_t scanF11 = 0x85;       // F11 85, F12 86
+inline constexpr std::uint8_t scanInsert = 0x52;
+inline constexpr std::uint8_t scanShiftTab = 0x0F;
+inline constexpr std::uint8_t scanCtrlHome = 0x77;
+inline constexpr std::uint8_t scanCtrlEnd = 0x75;
+inline constexpr std::uint8_t scanCtrlPageUp = 0x84;
+inline constexpr std::uint8_t scanCtrlPageDown = 0x76;
 
 inline constexpr std::uint8_t keyBackspace = 8;
 inline constexpr std::uint8_t keyEnter = 13;

@@ -10,17 +10,6 @@ namespace {
 
 int Scan(std::uint8_t scan) { return keyScanFlag | scan; }
 
-// DOS scan codes of the function key rows: plain, Shift, Ctrl and Alt F1 (F2.. follow on).
-constexpr std::uint8_t scanShiftF1 = 0x54;
-constexpr std::uint8_t scanAltF1 = 0x68;
-constexpr std::uint8_t scanF11 = 0x85;
-constexpr std::uint8_t scanInsert = 0x52;
-constexpr std::uint8_t scanShiftTab = 0x0F;
-constexpr std::uint8_t scanCtrlHome = 0x77;
-constexpr std::uint8_t scanCtrlEnd = 0x75;
-constexpr std::uint8_t scanCtrlPageUp = 0x84;
-constexpr std::uint8_t scanCtrlPageDown = 0x76;
-
 // The scan code of function key n (1..10) with a modifier row's F1 code.
 int FunctionKey(std::uint8_t rowF1, int n) { return Scan(static_cast<std::uint8_t>(rowF1 + n - 1)); }
 
