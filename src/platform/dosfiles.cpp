@@ -417,6 +417,8 @@ int DosClose(DosFile& file) {
     } else if (close(file.handle) != 0) {
         result = DosErrorOf(errno);
     }
+    if (file.device && file.written) ++printoutsDone;
+    else if (file.created || file.written) ++filesChanged;
     Untrack(file.handle);
     ResetFile(file);
     return result;
@@ -471,6 +473,7 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
         faultWriteBytesLeft -= static_cast<long>(allowed);
     }
     const auto* in = static_cast<const char*>(data);
+    if (allowed > 0) file.written = true;
     if (KillStepReached()) {
         // Half the bytes reach the file before the end, as with a crash in the middle.
         ssize_t partial = write(file.handle, in, allowed / 2);
@@ -516,6 +519,7 @@ int DosDelete(std::string_view name) {
     if (S_ISDIR(st.st_mode)) return dosAccessDenied;
     if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
     if (unlink(path.c_str()) != 0) return DosErrorOf(errno);
+    ++filesChanged;
     return dosOk;
 }
 
@@ -524,7 +528,10 @@ int DosMakeDir(std::string_view name) {
     std::string path = DiskPathOf(name, error);
     if (error != dosOk) return error;
     if (IsDirectory(path)) return dosOk;
-    if (mkdir(path.c_str(), 0777) == 0) return dosOk;
+    if (mkdir(path.c_str(), 0777) == 0) {
+        ++filesChanged;
+        return dosOk;
+    }
     if (errno == EEXIST) return IsDirectory(path) ? dosOk : dosAccessDenied;
     return DosErrorOf(errno);
 }

@@ -38,6 +38,7 @@ struct DosFile {
     int handle = -1;
     bool created = false;      // written by DosCreate: renamed over targetPath on close
     bool device = false;       // a printer device
+    bool written = false;      // bytes were written to it
     std::string diskPath;      // what is open on disk (the hidden file for created files)
     std::string targetPath;    // created files: the name the content is put under on close
     // Text reading: a look-ahead buffer and whether a Ctrl-Z ended the text.
@@ -62,6 +63,10 @@ inline int faultOpenDeviceFailures = 0;     // the next N device opens fail with
 // rename and after the rename of a close. 0 or less: no kill.
 inline long faultKillAtStep = 0;
 inline std::vector<OpenDosHandle> openDosHandles;   // every handle opened here and not yet closed
+// Completed changes, counted so that the browser page can keep its stored copy of the files in
+// step and show a printout once it is complete.
+inline unsigned long filesChanged = 0;    // files written and closed, put in place, deleted, made
+inline unsigned long printoutsDone = 0;   // printer devices closed after writing
 
 // The path on disk for a DOS name: an existing file matching ignoring case, else the name as
 // it would be created. error is set to 3 for an unmapped drive or a missing directory.

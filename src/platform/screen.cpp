@@ -202,6 +202,12 @@ std::string ReadLine(std::size_t maxLength) {
 
 void ShowFontLetters(bool on) { fontLettersShown = on; }
 
+void LoadFontGlyphs(const std::uint8_t* glyphs, int scanLines) {
+    std::copy(glyphs, glyphs + loadedGlyphs.size(), loadedGlyphs.begin());
+    loadedGlyphLines = std::clamp(scanLines, 1, fontGlyphBytes);
+    ShowFontLetters(true);
+}
+
 void ResetScreenState() {
     screenCells.fill(ScreenCell{});
     windowLeft = 1;
@@ -212,6 +218,8 @@ void ResetScreenState() {
     cursorY = 1;
     textAttr = 0x07;
     fontLettersShown = false;
+    loadedGlyphs.fill(0);
+    loadedGlyphLines = fontGlyphBytes;
     pendingScanCode = -1;
     lastKeyFinished = false;
 }

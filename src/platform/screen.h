@@ -29,6 +29,13 @@ inline int cursorX = 1;                  // absolute cursor position
 inline int cursorY = 1;
 inline std::uint8_t textAttr = 0x07;     // attribute of every write and clear
 inline bool fontLettersShown = false;    // codes 209-255 drawn as the screen font's letters
+inline constexpr int fontFirstCode = 209;
+inline constexpr int fontGlyphCount = 47;            // codes 209-255
+inline constexpr int fontGlyphBytes = 16;            // one byte per scan line, leftmost pixel high
+// The glyphs of codes 209-255 as last loaded into the character generator, for a back end that
+// draws pixels (the terminal shows the letters they stand for instead).
+inline std::array<std::uint8_t, fontGlyphCount * fontGlyphBytes> loadedGlyphs{};
+inline int loadedGlyphLines = 16;        // scan lines shown of each: 16 on a VGA, 14 on an EGA
 inline int pendingScanCode = -1;         // second half of an extended key not yet delivered
 inline bool lastKeyFinished = false;     // the last key read was a character typed as UTF-8 (finished)
 
@@ -74,5 +81,8 @@ std::string ReadLine(std::size_t maxLength = 255);
 void UpdateScreen();
 // Codes 209-255 shown as the font's letters (a font is loaded) or as code page 437.
 void ShowFontLetters(bool on);
+// The character generator loaded with the glyphs of codes 209-255 (fontGlyphCount glyphs of
+// fontGlyphBytes, scanLines of each shown); the codes are then shown as the font's letters.
+void LoadFontGlyphs(const std::uint8_t* glyphs, int scanLines);
 // Resets the screen state (window, cursor, attribute, cells) to a fresh 80 x 25 text mode.
 void ResetScreenState();

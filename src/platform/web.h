@@ -1,5 +1,5 @@
 // The back end of the browser build: the cell screen handed to the page, keys from the page.
 #pragma once
 
-// Installs the back end; the page has laid out the program directory as the current directory.
+// Installs the back end; the page has made the program directory the current directory.
 void StartWebScreen();

@@ -20,8 +20,9 @@ void LoadScreenFont() {
     if (displayType == 1) ReadFontFile("RUSSISCH.VGA");
     else if (displayType == 0) ReadFontFile("RUSSISCH.EGA");
     else return;
+    // The EGA's character cell is 14 scan lines high: the last two rows of each glyph are unseen.
     // The terminal draws the font's codes as the letters the glyphs stand for.
-    ShowFontLetters(true);
+    LoadFontGlyphs(fontGlyphs.data(), displayType == 1 ? 16 : 14);
 }
 
 void SetTextMode() {

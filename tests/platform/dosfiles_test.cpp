@@ -291,6 +291,41 @@ TEST_F(DosFilesTest, PrinterDeviceAppends) {
     EXPECT_EQ(DosOpenDevice(file, "COM1"), dosAccessDenied);
 }
 
+TEST_F(DosFilesTest, CompletedChangesAreCounted) {
+    unsigned long files = filesChanged, printouts = printoutsDone;
+    DosFile file;
+    ASSERT_EQ(DosCreate(file, "LIST.B1"), dosOk);
+    EXPECT_EQ(filesChanged, files);   // not complete while the file is open
+    ASSERT_EQ(DosWrite(file, "KX09", 4), dosOk);
+    ASSERT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(filesChanged, ++files);
+    ASSERT_EQ(DosOpen(file, "LIST.B1", DosAccess::readOnly), dosOk);
+    ASSERT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(filesChanged, files);   // reading changes nothing
+    ASSERT_EQ(DosOpen(file, "LIST.B1", DosAccess::readWrite), dosOk);
+    ASSERT_EQ(DosWrite(file, "X", 1), dosOk);
+    ASSERT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(filesChanged, ++files);
+    ASSERT_EQ(DosMakeDir("SUB"), dosOk);
+    EXPECT_EQ(filesChanged, ++files);
+    ASSERT_EQ(DosDelete("LIST.B1"), dosOk);
+    EXPECT_EQ(filesChanged, ++files);
+    EXPECT_EQ(DosDelete("LIST.B1"), dosFileNotFound);
+    EXPECT_EQ(filesChanged, files);
+
+    std::string path = (dir / "printer.out").string();
+    SetEnv("KWENDRIX_LPT1", &path);
+    ASSERT_EQ(DosOpenDevice(file, "LPT1"), dosOk);
+    ASSERT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(printoutsDone, printouts);   // nothing printed
+    ASSERT_EQ(DosOpenDevice(file, "LPT1"), dosOk);
+    ASSERT_EQ(DosWrite(file, "page", 4), dosOk);
+    EXPECT_EQ(printoutsDone, printouts);
+    ASSERT_EQ(DosClose(file), dosOk);
+    EXPECT_EQ(printoutsDone, printouts + 1);
+    EXPECT_EQ(filesChanged, files);
+}
+
 TEST_F(DosFilesTest, CountedTextsAndShortReads) {
     WriteFile("DATA.DAT", std::string("\x05hello\x02" "ab\x07", 10));
     DosFile file;

@@ -250,6 +250,20 @@ TEST_F(ScreenTest, ReadLineBackspaceAcrossAWrappedRow) {
     EXPECT_EQ(WhereY(), 3);
 }
 
+TEST_F(ScreenTest, LoadedGlyphsAreKeptForDrawing) {
+    std::uint8_t glyphs[fontGlyphCount * fontGlyphBytes];
+    for (std::size_t i = 0; i < sizeof glyphs; ++i) glyphs[i] = static_cast<std::uint8_t>(i * 7);
+    LoadFontGlyphs(glyphs, 14);
+    EXPECT_TRUE(fontLettersShown);
+    EXPECT_EQ(loadedGlyphLines, 14);
+    EXPECT_EQ(loadedGlyphs[0], glyphs[0]);
+    EXPECT_EQ(loadedGlyphs[751], glyphs[751]);
+    ResetScreenState();
+    EXPECT_FALSE(fontLettersShown);
+    EXPECT_EQ(loadedGlyphs[751], 0);
+    EXPECT_EQ(loadedGlyphLines, 16);
+}
+
 TEST_F(ScreenTest, ResetGivesAFreshTextMode) {
     Window(2, 2, 10, 10);
     TextColor(14);

@@ -20,8 +20,9 @@ TEST_F(FontTest, EachAdapterReadsItsOwnFile) {
     struct Case {
         std::uint8_t type;
         const char* file;
+        int scanLines;   // of each glyph on the adapter's screen
     };
-    for (const Case c : {Case{1, "RUSSISCH.VGA"}, Case{0, "RUSSISCH.EGA"}}) {
+    for (const Case c : {Case{1, "RUSSISCH.VGA", 16}, Case{0, "RUSSISCH.EGA", 14}}) {
         SCOPED_TRACE(c.file);
         StartScriptedScreen();
         fontGlyphs.fill(0);
@@ -30,6 +31,8 @@ TEST_F(FontTest, EachAdapterReadsItsOwnFile) {
         displayType = c.type;
         LoadScreenFont();
         EXPECT_EQ(std::string(fontGlyphs.begin(), fontGlyphs.end()), bytes.substr(0, 752));
+        EXPECT_EQ(std::string(loadedGlyphs.begin(), loadedGlyphs.end()), bytes.substr(0, 752));
+        EXPECT_EQ(loadedGlyphLines, c.scanLines);
         EXPECT_TRUE(fontLettersShown);
         std::filesystem::remove(dir / c.file);
     }
