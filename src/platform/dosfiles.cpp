@@ -17,6 +17,7 @@
 #include "platform/counted.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
+#include "platform/uppercase.h"
 
 namespace {
 
@@ -262,6 +263,16 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+// Name order: by the upper-case table, and names equal there by their bytes.
+bool ComesBefore(const std::string& a, const std::string& b) {
+    auto upper = [](char c) { return UpperChar(static_cast<std::uint8_t>(c)); };
+    auto byte = [](char c) { return static_cast<std::uint8_t>(c); };
+    std::string_view x = a, y = b;
+    if (std::ranges::lexicographical_compare(x, y, {}, upper, upper)) return true;
+    if (std::ranges::lexicographical_compare(y, x, {}, upper, upper)) return false;
+    return std::ranges::lexicographical_compare(x, y, {}, byte, byte);
 }
 
 bool MatchDosPattern(std::string_view pattern, std::string_view name) {
@@ -538,9 +549,32 @@ int DosMakeDir(std::string_view name) {
 
 // ---- Text lines ----
 
+namespace {
+
+// A text without a single CR before its end (a Ctrl-Z or the end of the file) was written with
+// LF line ends; one CR anywhere keeps the DOS rule for the whole file. Read without moving the
+// file's position.
+TextLineEnd LineEndOfText(int handle) {
+    char chunk[4096];
+    for (off_t at = 0;;) {
+        ssize_t n = pread(handle, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return TextLineEnd::cr;
+        if (n == 0) return TextLineEnd::lf;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] == '\r') return TextLineEnd::cr;
+            if (chunk[i] == '\x1A') return TextLineEnd::lf;
+        }
+        at += n;
+    }
+}
+
+}  // namespace
+
 std::string ReadTextLine(DosFile& file) {
     std::string line;
     if (file.textEnded) return line;
+    if (file.lineEnd == TextLineEnd::notKnown) file.lineEnd = LineEndOfText(file.handle);
     while (FillBuffer(file)) {
         char c = file.buffer[file.bufferPos];
         if (c == '\x1A') {
@@ -549,7 +583,9 @@ std::string ReadTextLine(DosFile& file) {
             break;
         }
         ++file.bufferPos;
-        if (c == '\r') {
+        if (file.lineEnd == TextLineEnd::lf) {
+            if (c == '\n') break;
+        } else if (c == '\r') {
             if (FillBuffer(file) && file.buffer[file.bufferPos] == '\n') ++file.bufferPos;
             break;
         }
@@ -595,6 +631,7 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
         found.push_back(dosName);
     }
     closedir(stream);
+    std::sort(found.begin(), found.end(), ComesBefore);
     return found;
 }
 

@@ -32,6 +32,13 @@ enum class DosAccess {
     readOnly,    // a text file
 };
 
+// How a text file's lines end: decided when its first line is read.
+enum class TextLineEnd {
+    notKnown,
+    cr,   // the DOS rule: CR ends a line, one LF right after it is skipped
+    lf,   // a text with no CR at all, as Unix writes them: LF ends a line
+};
+
 // One open file. Created files are written to a hidden file beside the target and put in
 // place by DosClose, so the old file stays whole until the new one is complete.
 struct DosFile {
@@ -41,10 +48,11 @@ struct DosFile {
     bool written = false;      // bytes were written to it
     std::string diskPath;      // what is open on disk (the hidden file for created files)
     std::string targetPath;    // created files: the name the content is put under on close
-    // Text reading: a look-ahead buffer and whether a Ctrl-Z ended the text.
+    // Text reading: a look-ahead buffer, whether a Ctrl-Z ended the text, the line end rule.
     std::string buffer;
     std::size_t bufferPos = 0;
     bool textEnded = false;
+    TextLineEnd lineEnd = TextLineEnd::notKnown;
 };
 
 // A handle the file services have open, with the hidden file of an unfinished replacement.
@@ -95,7 +103,8 @@ int DosReadCounted(DosFile& file, std::size_t maxLength, std::string& text);
 int DosDelete(std::string_view name);
 int DosMakeDir(std::string_view name);   // an existing directory is not an error
 // Ordinary files matching a pattern such as "*.KXL" or "*.*" (optionally with a drive or
-// directory in front), in the order the directory gives them: regular, non-hidden files only.
+// directory in front): regular, non-hidden files only, in name order by the upper-case table
+// (names equal there by their bytes), not in the directory's own order, which looks random.
 std::vector<std::string> DosFindFiles(std::string_view pattern);
 
 // Whether two names name the same file (names are case-insensitive).
@@ -121,8 +130,9 @@ void CloseOrStop(DosFile& file, Where where = Where::current());
 void DeleteOrStop(std::string_view name, Where where = Where::current());
 
 // Text files: a line ends at CR, one LF right after the CR is skipped, an LF elsewhere is an
-// ordinary character, Ctrl-Z ends the file, a line is cut at 255 characters, and reading past
-// the end gives empty lines. DosTextEnd tells whether the text is used up.
+// ordinary character; a text that holds no CR at all (up to its end) has LF line ends instead.
+// Ctrl-Z ends the file, a line is cut at 255 characters, and reading past the end gives empty
+// lines. DosTextEnd tells whether the text is used up.
 std::string ReadTextLine(DosFile& file);
 bool DosTextEnd(DosFile& file);
 

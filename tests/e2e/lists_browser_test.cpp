@@ -56,7 +56,7 @@ protected:
         chmod((dir / "LOCKED.KXL").c_str(), 0444);
         WriteFile(".HIDDEN.KXL", Header(2, "hidden list"));
         std::filesystem::create_directory(dir / "FOLDER.KXL");
-        // The browser offers the lists in the order the directory gives them.
+        // The browser offers the lists in the directory search's order.
         for (const std::string& name : DosFindFiles("*.*")) {
             if (listNames.count(name) != 0) order.push_back(name);
         }
@@ -191,6 +191,19 @@ TEST_F(BrowserTest, LongNameIsCutOnItsRowOnlyAndLongDescriptionToTheRow) {
     ChooseListFile(true, false);
     EXPECT_EQ(listFileName, longName);
     EXPECT_EQ(listDescription, longDescription);
+}
+
+TEST_F(BrowserTest, ListsAreOfferedInNameOrderWhateverTheirCase) {
+    // Written in an order a directory could give back; names on disk are UTF-8.
+    const char* const diskNames[] = {"zebra.kxl", "\xC3\xA8te.KXL", "Apple.KXL", "b.kxl", "APPLE2.kxl"};
+    for (const char* name : diskNames) WriteFile(name, Header(2, "words"));
+    BrowseUntilKeysRunOut("");
+    const char* const shown[] = {"Apple.KXL", "APPLE2.kxl", "b.kxl", "\x8Ate.KXL", "zebra.kxl"};   // e grave folds to E
+    for (int row = 1; row <= 5; ++row) {
+        std::string name = shown[row - 1];
+        name.resize(16, ' ');
+        EXPECT_EQ(Shown(row), " " + name + "words") << "row " << row;
+    }
 }
 
 TEST_F(BrowserTest, OversizedDescriptionLengthKeeps65) {

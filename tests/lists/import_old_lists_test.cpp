@@ -122,6 +122,10 @@ const LayoutCase layoutCases[] = {
      {{"\xD2\xE0\xE2\xD2", "\xE1\xE2"}, {"zwei", "twee"}}},
     {"layout 4, English, an odd last line", '4', '3', "EKERN#12.B2", "house\r\nhuis\r\ndog", "EKERN!12.B2", 2,
      "M26", {{"house", "huis"}, {"dog", ""}}},
+    {"layout 1 written with LF line ends", '1', '3', "EN2-KERN-12", "2\n\"house\",\"huis\"\n\"dog\",\"hond\"\n",
+     "EKERN!12.B2", 2, "M26", {{"house", "huis"}, {"dog", "hond"}}},
+    {"layout 4 written with LF line ends", '4', '3', "EKERN#12.B2", "house\nhuis\ndog\nhond\n", "EKERN!12.B2", 2,
+     "M26", {{"house", "huis"}, {"dog", "hond"}}},
     {"layout 4, a Ctrl-Z ends the text", '4', '3', "EKERN#12.B2", "house\r\nhuis\r\n\x1A" "dog\r\nhond\r\n",
      "EKERN!12.B2", 2, "M26", {{"house", "huis"}}},
     {"layout 5", '5', '3', "EKERN_12.B2", DoubleCounted("abc") + DoubleCounted("xyz") + DoubleCounted("") +

@@ -183,13 +183,25 @@ TEST_F(DosFilesTest, SearchSkipsFifosDirectoriesAndHiddenFiles) {
     fs::create_directory(dir / "DIR.KXL");
     ASSERT_EQ(mkfifo((dir / "PIPE.KXL").c_str(), 0644), 0);
     EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"english.kxl"});
-    std::vector<std::string> all = DosFindFiles("*.*");
-    std::sort(all.begin(), all.end());
-    EXPECT_EQ(all, (std::vector<std::string>{"README", "english.kxl"}));
+    EXPECT_EQ(DosFindFiles("*.*"), (std::vector<std::string>{"english.kxl", "README"}));
     EXPECT_EQ(DosFindFiles("E?GLISH.*"), std::vector<std::string>{"english.kxl"});
     EXPECT_TRUE(DosFindFiles("*.KXD").empty());
     DosFile file;
     EXPECT_EQ(DosOpen(file, "PIPE.KXL", DosAccess::readOnly), dosAccessDenied);   // and no hang
+}
+
+TEST_F(DosFilesTest, SearchGivesNamesInOrderOfTheUpperCaseTable) {
+    // Written in an order unlike the expected one (names on disk are UTF-8); a directory's own
+    // order is not sorted.
+    const char* const diskNames[] = {
+        "b.kxl", "\xC3\xA0" "B.KXL",   // a grave (0x85) folds to A
+        "A.KXL", "\xC3\x84" "A.KXL",   // capital a umlaut (0x8E) stays itself, after every letter
+        "a.kxl", "C.KXL", "\xC3\xA4" "C.KXL", "10.KXL", "2.KXL", "_.KXL",   // a umlaut folds to 0x8E
+    };
+    for (const char* name : diskNames) WriteFile(name, "x");
+    EXPECT_EQ(DosFindFiles("*.KXL"), (std::vector<std::string>{
+                                         "10.KXL", "2.KXL", "A.KXL", "a.kxl", "\x85" "B.KXL", "b.kxl",
+                                         "C.KXL", "_.KXL", "\x8E" "A.KXL", "\x84" "C.KXL"}));
 }
 
 TEST_F(DosFilesTest, CodePageNamesAreUtf8OnDisk) {
@@ -358,7 +370,8 @@ struct TextCase {
 const TextCase textCases[] = {
     {"CR ends a line", "one\rtwo\r", {"one", "two"}},
     {"CR LF ends a line", "one\r\ntwo\r\n", {"one", "two"}},
-    {"a lone LF is an ordinary character", "one\ntwo\r\n", {"one\ntwo"}},
+    {"with a CR in the file a lone LF is an ordinary character", "one\ntwo\r\n", {"one\ntwo"}},
+    {"a CR anywhere keeps the DOS rule", "one\ntwo\nthree\r", {"one\ntwo\nthree"}},
     {"only one LF after a CR is skipped", "a\r\n\nb\r", {"a", "\nb"}},
     {"an empty line", "a\r\r\nb", {"a", "", "b"}},
     {"Ctrl-Z ends the text", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
@@ -366,6 +379,11 @@ const TextCase textCases[] = {
     {"last line without an end", "one\r\ntwo", {"one", "two"}},
     {"a long line is cut at 255", std::string(300, 'x') + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
     {"an empty file", "", {}},
+    {"without any CR LF ends a line", "one\ntwo\n", {"one", "two"}},
+    {"LF lines: an empty line and a last line without an end", "a\n\nb", {"a", "", "b"}},
+    {"LF lines: Ctrl-Z ends the text", "one\ntw\x1Ao\r\n", {"one", "tw"}},
+    {"LF lines: a long line is cut at 255", std::string(300, 'y') + "\nnext\n", {std::string(255, 'y'), "next"}},
+    {"a text of one LF", "\n", {""}},
 };
 
 TEST_F(DosFilesTest, TextLineRules) {

@@ -116,6 +116,7 @@ TEST_F(SetupTest, AsManyDriversAreOfferedAsFitAndTheBarStaysOnItsEntry) {
     for (int i = 0; i < 22; ++i) WriteDriver("D" + std::to_string(i) + ".KXL", "Language " + std::to_string(i), "L");
     std::vector<std::string> found = DosFindFiles("*.KXL");
     ASSERT_EQ(found.size(), 22u);
+    EXPECT_EQ(found[18], "D6.KXL");   // in name order: D0 D1 D10 ... D19 D2 D20 D21 D3 ... D9
     std::vector<std::string> names;   // the language names in the order offered
     for (const std::string& file : found) names.push_back("Language " + file.substr(1, file.size() - 5));
 

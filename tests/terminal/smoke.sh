@@ -22,7 +22,7 @@ start_program "$work/prog" "$kwendrix"
 
 # First start: the language drivers are offered with the fixed texts in both languages.
 wait_for "Selecteer taaldriver" "Select languagedriver" "Enter your choice:"
-driverKey=$(screen | grep -m1 '^  English' | column78)
+driverKey=$(screen | grep -m1 '^. English' | column78)   # the bar's arrow may stand in column 1
 [ -n "$driverKey" ] || fail "no English driver offered"
 send "$driverKey"
 
