@@ -57,7 +57,7 @@ FileEntry* ScanNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         std::string description;
         if (!ReadListHeader(name, description)) continue;
-        auto* entry = new (HeapGet(sizeof(FileEntry))) FileEntry;
+        auto* entry = HeapNew<FileEntry>();
         entry->name = name;
         entry->description = description;
         entry->previous = last;
@@ -175,17 +175,10 @@ void Browse() {
         listFileName = noListName;
         return;
     }
-    try {
-        const FileEntry& chosen = PickEntry(first);
-        ClrScr();
-        listFileName = CutText(chosen.name, maxText);
-        listDescription = chosen.description;
-    } catch (...) {
-        // A program end while the user chooses (the scripted back end ends that way) gives the
-        // entries back too.
-        FreeFileEntries(first);
-        throw;
-    }
+    const FileEntry& chosen = PickEntry(first);
+    ClrScr();
+    listFileName = CutText(chosen.name, maxText);
+    listDescription = chosen.description;
     FreeFileEntries(first);
 }
 
@@ -204,8 +197,7 @@ FileEntry* ScanListFiles() { return ScanNames(DosFindFiles("*.*")); }
 void FreeFileEntries(FileEntry* first) {
     while (first != nullptr) {
         FileEntry* following = first->next;
-        first->~FileEntry();
-        HeapFree(first, sizeof(FileEntry));
+        HeapDelete(first);
         first = following;
     }
 }

@@ -16,6 +16,18 @@ inline bool browseByDescription = false;    // choose list files by their descri
 inline bool deadKeys = false;               // accent characters are prefix keys in the editor
 inline bool printerDriverPresent = false;   // a printer driver was chosen and is loaded
 inline std::string unloadedPrinterDriver;   // the driver KXCONFIG.DAT names when it could not be loaded
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetSettings() {
+    languageDriverName.clear();
+    colourMode = false;
+    keyboardHelp = false;
+    printerPort.clear();
+    displayType = 2;
+    browseByDescription = false;
+    deadKeys = false;
+    printerDriverPresent = false;
+    unloadedPrinterDriver.clear();
+}
 
 // Reads KXCONFIG.DAT field by field, loading the language driver and printer driver as soon
 // as their names are read. False when the file cannot be opened (a first start). A printer

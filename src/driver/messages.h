@@ -146,6 +146,11 @@ inline constexpr int descriptionKeys = 3;   // build a new list's description fr
 // State
 inline std::array<std::string, messageCount> messageTable{};   // at most 80 characters each
 inline std::array<std::string, keySetCount> keySets{};         // at most 2 characters each
+// No driver loaded: every message and key set empty.
+inline void ResetMessages() {
+    messageTable.fill({});
+    keySets.fill({});
+}
 
 inline constexpr std::string_view languageDriverSignature{"KXL\n", 4};
 

@@ -20,7 +20,7 @@ std::string_view PrinterSequenceOf(std::uint8_t code) {
 
 void ClearPrinterSequences() {
     for (PrinterSequence& sequence : printerSequences) {
-        if (sequence.bytes != nullptr) HeapFree(sequence.bytes, sequence.length);
+        if (sequence.bytes != nullptr) HeapFree(sequence.bytes);
         sequence = PrinterSequence{};
     }
 }

@@ -19,6 +19,9 @@ inline constexpr std::string_view printerDriverSignature{"KX\xA0", 3};
 
 // State
 inline std::array<PrinterSequence, printerSequenceCount> printerSequences{};   // all empty until a driver is loaded
+// No driver: the table emptied without giving its blocks back (ReleaseHeap gives every block
+// back at a fresh start).
+inline void ForgetPrinterSequences() { printerSequences.fill(PrinterSequence{}); }
 
 // Reads a .KXD driver from the current directory into printerSequences, giving back the
 // blocks of a driver loaded before. False when the file cannot be opened, lacks the

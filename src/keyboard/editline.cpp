@@ -113,7 +113,7 @@ ScreenImage* TakeScreenCopy() {
 }
 
 void FreeScreenCopy(ScreenImage* copy) {
-    HeapFree(copy, sizeof(ScreenImage));
+    HeapFree(copy);
 }
 
 // Overwrites a text shown at window column `column` of window row `row` with blanks and writes
@@ -275,15 +275,8 @@ bool AskStop() {
     ScreenImage* copy = TakeScreenCopy();
     const int x = WhereX();
     const int y = WhereY();
-    bool stop = false;
-    try {
-        ClrScr();
-        stop = AskYes(msgStopQuestion);
-    } catch (...) {
-        // The scripted back end ends a run by throwing; the copy goes back on that way out too.
-        FreeScreenCopy(copy);
-        throw;
-    }
+    ClrScr();
+    const bool stop = AskYes(msgStopQuestion);
     RestoreScreen(*copy);
     GotoXY(x, y);
     SetTextColour(inputColour);
@@ -297,39 +290,34 @@ void CorrectEarlierEntries() {
     ScreenImage* copy = TakeScreenCopy();
     const int x = WhereX();
     const int y = WhereY();
-    try {
-        ClrScr();
-        WritePrompt(msgSideQuestion);
-        const bool searchForeign = AnsweredKey(sideKeys, 1);
+    ClrScr();
+    WritePrompt(msgSideQuestion);
+    const bool searchForeign = AnsweredKey(sideKeys, 1);
+    SetTextColour(3);
+    WriteText(Message(msgSearchTextPrompt) + " ");
+    SetTextColour(inputColour);
+    // End confirmed inside the pop-up only ends that one input.
+    bool ownAbort = false;
+    const std::string search = EditLine(searchForeign, ownAbort);
+    for (std::uint16_t i = 1; i < n; ++i) {
+        SeekEntryBlock(i);
+        const std::string oldForeign = ForeignWord(i);
+        const std::string oldTranslation = Translation(i);
+        if ((searchForeign ? oldForeign : oldTranslation) != search) continue;
+        SetTextColour(7);
+        WriteLine(oldForeign + ", " + oldTranslation);
         SetTextColour(3);
-        WriteText(Message(msgSearchTextPrompt) + " ");
-        SetTextColour(inputColour);
-        // End confirmed inside the pop-up only ends that one input.
-        bool ownAbort = false;
-        const std::string search = EditLine(searchForeign, ownAbort);
-        for (std::uint16_t i = 1; i < n; ++i) {
-            SeekEntryBlock(i);
-            const std::string oldForeign = ForeignWord(i);
-            const std::string oldTranslation = Translation(i);
-            if ((searchForeign ? oldForeign : oldTranslation) != search) continue;
-            SetTextColour(7);
-            WriteLine(oldForeign + ", " + oldTranslation);
-            SetTextColour(3);
-            WriteText(Message(msgNewForeignWordPrompt) + " ");
-            const std::string newForeign = CutText(EditLine(true, ownAbort), maxPairText);
-            SetForeignWord(i, newForeign);
-            SetTextColour(3);
-            WriteText(Message(msgNewTranslationPrompt) + " ");
-            const std::string newTranslation = CutText(EditLine(false, ownAbort), maxPairText);
-            SetTranslation(i, newTranslation);
-            RestoreScreen(*copy);
-            RepairEntryRows(i, oldForeign, oldTranslation, newForeign, newTranslation);
-            SaveScreen(*copy);
-            ClrScr();
-        }
-    } catch (...) {
-        FreeScreenCopy(copy);
-        throw;
+        WriteText(Message(msgNewForeignWordPrompt) + " ");
+        const std::string newForeign = CutText(EditLine(true, ownAbort), maxPairText);
+        SetForeignWord(i, newForeign);
+        SetTextColour(3);
+        WriteText(Message(msgNewTranslationPrompt) + " ");
+        const std::string newTranslation = CutText(EditLine(false, ownAbort), maxPairText);
+        SetTranslation(i, newTranslation);
+        RestoreScreen(*copy);
+        RepairEntryRows(i, oldForeign, oldTranslation, newForeign, newTranslation);
+        SaveScreen(*copy);
+        ClrScr();
     }
     RestoreScreen(*copy);
     FreeScreenCopy(copy);

@@ -9,5 +9,11 @@
 inline bool russianInput = false;              // Latin letters are transliterated (foreign side)
 inline std::array<std::uint8_t, 27> controlKeyMap{};    // codes 1..26 -> character, 0 none
 inline std::array<std::uint8_t, 256> extendedKeyMap{};  // scan code -> character, 0 none
+// No key layout: the values above again.
+inline void ResetKeyLayout() {
+    russianInput = false;
+    controlKeyMap.fill(0);
+    extendedKeyMap.fill(0);
+}
 
 void ChooseListLanguage(bool showHelp, bool showHelpFooter);

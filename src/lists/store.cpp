@@ -22,7 +22,7 @@ static ListBlock* NewBlock() {
 
 static void FreeBlock(ListBlock* block) {
     block->~ListBlock();
-    HeapFree(block, blockPieceBytes);
+    HeapFree(block);
 }
 
 void AllocateFirstBlock() {

@@ -31,6 +31,16 @@ inline std::uint16_t entryCount = 0;        // pairs in the list
 inline std::string listFileName;            // the list file's name (before a choice: the prefix)
 inline std::string listDescription;         // at most 65 characters
 inline std::uint8_t listLanguage = 0;       // 0 none, 1 German, 2 English, 3 French, 4 Russian, 5 Portuguese
+// An empty store with no blocks, as before start-up. The blocks are not given back here:
+// ReleaseHeap gives every block back at a fresh start, before this forgets them.
+inline void ForgetStore() {
+    firstBlock = nullptr;
+    currentBlock = nullptr;
+    entryCount = 0;
+    listFileName.clear();
+    listDescription.clear();
+    listLanguage = 0;
+}
 
 void AllocateFirstBlock();                  // start-up: firstBlock, next none, current = first
 void ReleaseList();

@@ -90,24 +90,18 @@ CopyResult CopyWithProgressBar(std::string_view source, std::string_view target,
     if (int error = DosFileSize(from, size); error != dosOk) RunError(error);
     auto* buffer = static_cast<char*>(HeapGet(copyBufferSize));
     std::uint32_t copied = 0;
-    try {
-        do {
-            std::size_t got = 0;
-            if (int error = DosRead(from, buffer, copyBufferSize, got); error != dosOk) RunError(error);
-            WriteOrStop(to, buffer, got);
-            copied += static_cast<std::uint32_t>(got);
-            GotoXY(2, progressBarRow);
-            if (colouredBar) SetTextColour(14);
-            for (int cell = ProgressBarLength(copied, size); cell > 0; --cell) WriteChar(219);
-            if (colouredBar) TextColor(7);
-            UpdateScreen();
-        } while (!DosEof(from));
-    } catch (...) {
-        // A stop that the scripted screen turns into an exception gives the buffer back too.
-        HeapFree(buffer, copyBufferSize);
-        throw;
-    }
-    HeapFree(buffer, copyBufferSize);
+    do {
+        std::size_t got = 0;
+        if (int error = DosRead(from, buffer, copyBufferSize, got); error != dosOk) RunError(error);
+        WriteOrStop(to, buffer, got);
+        copied += static_cast<std::uint32_t>(got);
+        GotoXY(2, progressBarRow);
+        if (colouredBar) SetTextColour(14);
+        for (int cell = ProgressBarLength(copied, size); cell > 0; --cell) WriteChar(219);
+        if (colouredBar) TextColor(7);
+        UpdateScreen();
+    } while (!DosEof(from));
+    HeapFree(buffer);
     GotoXY(2, progressBarRow);
     for (int cell = 0; cell < progressBarWidth; ++cell) WriteChar(' ');
     CloseOrStop(from);

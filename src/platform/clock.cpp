@@ -1,5 +1,6 @@
 // Date and time of day from the system's local clock, or the values a test has set.
 #include "platform/clock.h"
+#include "platform/faults.h"
 
 #include <ctime>
 
@@ -15,11 +16,11 @@ bool LocalNow(std::tm& now, long& nanoseconds) {
 }  // namespace
 
 DosTime GetTime() {
-    if (clockScripted) {
-        if (scriptedTimes.empty()) return DosTime{};
-        std::size_t index = scriptedTimeIndex < scriptedTimes.size() ? scriptedTimeIndex : scriptedTimes.size() - 1;
-        ++scriptedTimeIndex;
-        return scriptedTimes[index];
+    if (faults.clockScripted) {
+        if (faults.scriptedTimes.empty()) return DosTime{};
+        std::size_t index = faults.scriptedTimeIndex < faults.scriptedTimes.size() ? faults.scriptedTimeIndex : faults.scriptedTimes.size() - 1;
+        ++faults.scriptedTimeIndex;
+        return faults.scriptedTimes[index];
     }
     std::tm now{};
     long nanoseconds = 0;
@@ -28,7 +29,7 @@ DosTime GetTime() {
 }
 
 DosDate GetDate() {
-    if (clockScripted) return scriptedDate;
+    if (faults.clockScripted) return faults.scriptedDate;
     std::tm now{};
     long nanoseconds = 0;
     if (!LocalNow(now, nanoseconds)) return DosDate{};

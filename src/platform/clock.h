@@ -1,7 +1,5 @@
-// Date and time of day as DOS reports them; the scripted back end sets them.
+// Date and time of day as DOS reports them; a test sets them through the fault switches.
 #pragma once
-
-#include <vector>
 
 struct DosTime {
     int hour = 0, minute = 0, second = 0, hundredths = 0;
@@ -12,9 +10,3 @@ struct DosDate {
 
 DosTime GetTime();
 DosDate GetDate();
-
-// State
-inline bool clockScripted = false;          // true: the values below instead of the system clock
-inline DosDate scriptedDate{};
-inline std::vector<DosTime> scriptedTimes;  // each GetTime takes the next; the last one repeats
-inline std::size_t scriptedTimeIndex = 0;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "platform/counted.h"
+#include "platform/faults.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
 #include "platform/uppercase.h"
@@ -210,10 +211,10 @@ void ResetFile(DosFile& file) { file = DosFile{}; }
 
 // ---- The crash tests' kill ----
 
-// Whether this step of writing a file is the one faultKillAtStep names.
+// Whether this step of writing a file is the one faults.killAtStep names.
 bool KillStepReached() {
-    if (faultKillAtStep <= 0) return false;
-    return --faultKillAtStep == 0;
+    if (faults.killAtStep <= 0) return false;
+    return --faults.killAtStep == 0;
 }
 
 // Counts one step and dies at the named one, as a power cut or a kill would end the program.
@@ -363,8 +364,8 @@ int DosOpen(DosFile& file, std::string_view name, DosAccess access) {
 
 int DosCreate(DosFile& file, std::string_view name) {
     ResetFile(file);
-    if (faultCreateWriteProtected > 0) {
-        --faultCreateWriteProtected;
+    if (faults.createWriteProtected > 0) {
+        --faults.createWriteProtected;
         return dosWriteProtected;
     }
     int error = dosOk;
@@ -479,9 +480,9 @@ int DosRead(DosFile& file, void* data, std::size_t count, std::size_t& got) {
 int DosWrite(DosFile& file, const void* data, std::size_t count) {
     if (file.handle < 0) return dosFileNotOpen;
     std::size_t allowed = count;
-    if (faultWriteBytesLeft >= 0) {
-        allowed = std::min<std::size_t>(count, static_cast<std::size_t>(faultWriteBytesLeft));
-        faultWriteBytesLeft -= static_cast<long>(allowed);
+    if (faults.writeBytesLeft >= 0) {
+        allowed = std::min<std::size_t>(count, static_cast<std::size_t>(faults.writeBytesLeft));
+        faults.writeBytesLeft -= static_cast<long>(allowed);
     }
     const auto* in = static_cast<const char*>(data);
     if (allowed > 0) file.written = true;
@@ -642,8 +643,8 @@ int DosOpenDevice(DosFile& file, std::string_view port) {
     std::string path;
     bool named = false;
     if (!DevicePath(port, path, named)) return dosFileNotFound;
-    if (faultOpenDeviceFailures > 0) {
-        --faultOpenDeviceFailures;
+    if (faults.openDeviceFailures > 0) {
+        --faults.openDeviceFailures;
         return dosAccessDenied;
     }
     // Opened without blocking (a FIFO with no reader or a serial line without carrier would wait

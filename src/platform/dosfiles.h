@@ -62,14 +62,6 @@ struct OpenDosHandle {
 };
 
 // State
-// Fault injection (tests), program-wide.
-inline int faultCreateWriteProtected = 0;   // the next N creates fail with 150
-inline long faultWriteBytesLeft = -1;       // bytes that may still be written; then writes fail with 101
-inline int faultOpenDeviceFailures = 0;     // the next N device opens fail with 5
-// Crash tests: the Nth step of writing a file kills the process with SIGKILL. The steps are
-// the create, each write (which writes half its bytes first), and before the sync, before the
-// rename and after the rename of a close. 0 or less: no kill.
-inline long faultKillAtStep = 0;
 inline std::vector<OpenDosHandle> openDosHandles;   // every handle opened here and not yet closed
 // Completed changes, counted so that the browser page can keep its stored copy of the files in
 // step and show a printout once it is complete.

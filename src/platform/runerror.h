@@ -21,5 +21,5 @@ std::string CodeLocation(const std::source_location& where);
 void RestoreScreenBackend();
 
 // State
-inline bool endThrows = false;   // set by the scripted back end: end by throwing ProgramEnd
+inline bool endThrows = false;   // the stop and the end throw ProgramEnd (scripted back end, kxlist's readers)
 inline bool backendRestored = false;   // the back end's restore has run (it must run only once)

@@ -4,7 +4,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
-#include "platform/heap.h"
+#include "platform/faults.h"
 #include "platform/random.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
@@ -41,20 +41,14 @@ void StartScriptedScreen() {
     scriptedBells = 0;
     scriptedUpdates = 0;
 
-    clockScripted = true;
-    scriptedDate = DosDate{1996, 3, 7, 4};   // a Thursday
-    scriptedTimes = {DosTime{14, 5, 0, 0}};
-    scriptedTimeIndex = 0;
     randomSeed = 0;
 
     // Files an earlier run left open are closed, so runs do not leak into each other.
     CloseAllFiles();
-    faultCreateWriteProtected = 0;
-    faultWriteBytesLeft = -1;
-    faultOpenDeviceFailures = 0;
-    faultKillAtStep = 0;
-    heapLimitBytes = -1;
-    heapUsedBytes = 0;
+    ResetFaults();
+    faults.clockScripted = true;
+    faults.scriptedDate = DosDate{1996, 3, 7, 4};   // a Thursday
+    faults.scriptedTimes = {DosTime{14, 5, 0, 0}};
 }
 
 void QueueKeys(std::string_view keys) { scriptedKeys.append(keys); }

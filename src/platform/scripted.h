@@ -17,7 +17,8 @@ inline int scriptedBells = 0;            // bells rung so far
 inline int scriptedUpdates = 0;          // times the screen was brought up to date
 inline std::set<std::size_t> scriptedFinishedAt;   // positions in scriptedKeys typed as UTF-8
 
-// Installs the scripted back end and resets screen, keys, clock, faults and heap limit.
+// Installs the scripted back end and resets screen, keys and faults, with the clock scripted
+// to Thursday 7 March 1996, 14:05. The heap and the program's own state are not touched.
 void StartScriptedScreen();
 void QueueKeys(std::string_view keys);
 // One character as if typed as UTF-8 on the user's own layout: the trainer's byte for it,

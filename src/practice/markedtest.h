@@ -8,5 +8,12 @@ inline std::int32_t runAsked = 0;   // questions asked since the mode was entere
 inline std::int32_t runRight = 0;   // right answers among them
 inline double mark = 10.0;          // mark of the current series: 10 less a penalty per wrong answer
 inline double penalty = 1.0;        // 9 / seriesLength, fixed for the series
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetMarkedTest() {
+    runAsked = 0;
+    runRight = 0;
+    mark = 10.0;
+    penalty = 1.0;
+}
 
 void MarkedTest();

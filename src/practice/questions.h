@@ -22,6 +22,16 @@ inline std::uint16_t questionNumber = 0;     // 1..seriesLength, the question be
 inline std::uint16_t currentEntry = 0;       // entry (1..entryCount) of the pair being asked
 inline std::uint16_t seriesRight = 0;        // right answers in the current series or pass
 inline std::string answerText;               // the last answer as the line editor returned it
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetQuestions() {
+    chosenDirection = 1;
+    questionDirection = 1;
+    seriesLength = 0;
+    questionNumber = 0;
+    currentEntry = 0;
+    seriesRight = 0;
+    answerText.clear();
+}
 
 // List language, list file, load, direction and totals. False when the mode is to return to
 // the main menu: cancelled, file not found, or a list without pairs (refused with a red line).

@@ -35,6 +35,16 @@ inline std::array<std::array<std::uint8_t, maxListEntries + 1>, 2> doneFlags{};
 inline std::uint16_t itemsInPass = 0;   // questions a drill or single pass must complete
 inline std::uint16_t itemsLeft = 0;     // of them still to complete; the pass ends at 0
 inline std::uint16_t passAsked = 0;     // questions asked in the pass, right or wrong
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetPracticeState() {
+    PracticeTotals = TotalsRecord{};
+    loadedTotals = TotalsRecord{};
+    shortTotalsReported = false;
+    for (auto& flags : doneFlags) flags.fill(0);
+    itemsInPass = 0;
+    itemsLeft = 0;
+    passAsked = 0;
+}
 
 // The direction menu; there is no way to cancel it.
 std::uint8_t ChoosePracticeDirection();

@@ -9,6 +9,8 @@ enum class PrinterOutcome {
 
 // State
 inline int lastPrinterWrite = 0;   // DOS error of the last printer write (or open), 0 none
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetPrinting() { lastPrinterWrite = 0; }
 
 // Main menu item 9.
 void PrintList();

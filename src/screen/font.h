@@ -6,6 +6,8 @@
 
 // State
 inline std::array<std::uint8_t, 752> fontGlyphs{};   // 47 glyphs of 16 bytes while loading
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetFont() { fontGlyphs.fill(0); }
 
 // Reads RUSSISCH.VGA (displayType 1) or RUSSISCH.EGA (0); other types load nothing.
 void LoadScreenFont();

@@ -7,6 +7,8 @@
 
 // State
 inline std::uint8_t reservedTopLines = 0;   // screen rows above the work window (key help)
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetScreenLayout() { reservedTopLines = 0; }
 
 void SetTextColour(int colour);                 // only in colour mode
 void WriteCentred(std::string_view text);       // leading spaces and the text, no line end

@@ -5,6 +5,8 @@
 
 // State
 inline std::uint8_t menuChoice = 0;   // the main menu's last choice; 15 ends the program
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetTrainer() { menuChoice = 0; }
 
 // Runs the trainer until the user leaves it; ends the program (exit code 0) itself.
 [[noreturn]] void RunTrainer();

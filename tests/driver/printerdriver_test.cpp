@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "driver/printerdriver.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/runerror.h"
 #include "support/driver_bytes.h"
@@ -112,7 +113,7 @@ TEST_F(PrinterDriverTest, AReadOnlyDriverLoads) {
 
 TEST_F(PrinterDriverTest, AnExhaustedHeapStops) {
     WriteFile("BIG.KXD", PrinterDriverBytes("Big", std::vector<std::string>(46, std::string(100, 'b'))));
-    heapLimitBytes = heapUsedBytes + 1000;
+    faults.heapLimitBytes = heapUsedBytes + 1000;
     EXPECT_EQ(LoadStops("BIG.KXD"), 203);
 }
 

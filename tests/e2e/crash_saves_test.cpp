@@ -18,6 +18,7 @@
 #include "lists/store.h"
 #include "maintenance/merge.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "practice/shared.h"
 #include "practice/singlepass.h"
 #include "support/fixture.h"
@@ -51,7 +52,7 @@ protected:
         if (child == 0) {
             int code = 0;
             try {
-                faultKillAtStep = step;
+                faults.killAtStep = step;
                 c.save();
             } catch (...) {
                 code = 3;

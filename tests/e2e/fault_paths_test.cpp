@@ -19,6 +19,7 @@
 #include "maintenance/merge.h"
 #include "package/filelist.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/runerror.h"
 #include "practice/singlepass.h"
 #include "printing/printlist.h"
@@ -138,7 +139,7 @@ TEST_F(FaultPathTest, AFullDiskStopsTheProgramAndKeepsTheOldFileWhole) {
             c.prepare();
             const std::string before = ReadFile(c.file);
             QueueKeys(c.keys);
-            faultWriteBytesLeft = bytesLeft;
+            faults.writeBytesLeft = bytesLeft;
             try {
                 c.action();
                 ADD_FAILURE() << "the action ended as if the file had been written";
@@ -146,7 +147,7 @@ TEST_F(FaultPathTest, AFullDiskStopsTheProgramAndKeepsTheOldFileWhole) {
                 EXPECT_EQ(end.exitCode, dosWriteFault);
                 EXPECT_EQ(end.line.rfind("Runtime error 101 at ", 0), 0u) << end.line;
             }
-            faultWriteBytesLeft = -1;
+            faults.writeBytesLeft = -1;
             EXPECT_EQ(ReadFile(c.file), before);
             EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
             EXPECT_EQ(KeysLeft(), 0u);
@@ -158,7 +159,7 @@ TEST_F(FaultPathTest, AWriteProtectedDiskIsToldUntilTheListCanBeSaved) {
     // The first four bytes are not the signature; the save writes a proper header.
     const std::string before = "XXXX" + ListFileBytes(0, "old", NumberedPairs(2)).substr(4);
     WriteFile("L.KX", before);
-    faultCreateWriteProtected = 2;
+    faults.createWriteProtected = 2;
     messageTable[20] = "Write-protected.";
     messageTable[37] = "Press a key.";
     QueueKeys("1L.KX\rNN" + std::string("x") + Scan(0x3B));
@@ -189,10 +190,10 @@ TEST_F(FaultPathTest, APrinterFailingAtTheEndKeepsWhatWasPrintedAndGivesNoReport
         SCOPED_TRACE(c.where);
         std::filesystem::remove(dir / "PRINTER.OUT");
         WriteFile("L.KX", ListFileBytes(0, "", NumberedPairs(2)));
-        faultWriteBytesLeft = static_cast<long>(c.printed);
+        faults.writeBytesLeft = static_cast<long>(c.printed);
         QueueKeys(PickList("L.KX") + "S");
         PrintList();
-        faultWriteBytesLeft = -1;
+        faults.writeBytesLeft = -1;
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(ReadFile("PRINTER.OUT"), whole.substr(0, c.printed));
         EXPECT_GT(RowOf("M27"), 0);

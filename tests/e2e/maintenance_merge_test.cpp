@@ -4,6 +4,7 @@
 
 #include "e2e/maintenance_lists_test.h"
 #include "maintenance/merge.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/screen.h"
 #include "screen/text.h"
@@ -97,7 +98,7 @@ TEST_F(MergeTest, ListsThatDoNotFitAreCutWithANotice) {
     struct Case {
         const char* name;
         int entriesA, entriesB;
-        long heapLimit;   // -1 none; else no further list block can be had
+        long heapLimit;   // -1 none; else bytes beyond those out now: no further list block
         int kept;         // entries of the merged list
         std::string keys; // after the second list is named: the notices' keys
     };
@@ -111,11 +112,10 @@ TEST_F(MergeTest, ListsThatDoNotFitAreCutWithANotice) {
         const std::vector<TestPair> b = NumberedPairs(c.entriesB, "b");
         WriteFile("A.KX", ListFileBytes(0, "", a));
         WriteFile("B.KX", ListFileBytes(0, "", b));
-        heapUsedBytes = 0;
-        heapLimitBytes = c.heapLimit;
+        faults.heapLimitBytes = c.heapLimit < 0 ? -1 : heapUsedBytes + c.heapLimit;
         QueueKeys(PickList("A.KX") + Typed("B.KX") + c.keys + nameMerged);
         MergeLists();
-        heapLimitBytes = -1;
+        faults.heapLimitBytes = -1;
         EXPECT_EQ(KeysLeft(), 0u);
         std::vector<TestPair> kept = Joined(a, b);
         kept.resize(c.kept);

@@ -10,6 +10,7 @@
 #include "keyboard/editline.h"
 #include "lists/store.h"
 #include "maintenance/newlist.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -58,8 +59,6 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         AllocateFirstBlock();
-        // Blocks of earlier tests were counted before the scripted screen reset the count.
-        heapUsedBytes = 0;
         Window(1, 1, 80, 24);   // as the main menu leaves it
     }
     void ExpectReleased() {
@@ -242,7 +241,7 @@ TEST_F(NewListTest, InputEndsAtTheLargestList) {
 
 TEST_F(NewListTest, FullMemoryEndsAppendingAndKeepsTheCompletedPairs) {
     WriteFile("LIST.KXL", ListBytes(0, "m", Numbered(1, 62)));
-    heapLimitBytes = heapUsedBytes;   // no further list block can be had
+    faults.heapLimitBytes = heapUsedBytes;   // no further list block can be had
     QueueKeys("1" "LIST.KXL\r" + PairKeys(Numbered(63, 63)) + " ");
     AppendToList();
     EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "m", Numbered(1, 63)));
@@ -288,7 +287,8 @@ TEST_P(CorrectionTest, RepairsOnlyTheRowsOfTheEntryFound) {
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(RowTrimmed(r), rows[r - 1]) << "row " << r;
     EXPECT_EQ(WhereX(), 11);   // the cursor after "w13"
     EXPECT_TRUE(correctionKeyAllowed);
-    EXPECT_EQ(heapUsedBytes, 0);
+    // Only the first list block is out: the pop-up gave its screen copy back.
+    EXPECT_EQ(heapUsedBytes, static_cast<long>(sizeof(ListBlock)));
 }
 
 TEST_P(CorrectionTest, SavesTheCorrectedList) {

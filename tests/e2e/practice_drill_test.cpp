@@ -3,6 +3,7 @@
 
 #include "e2e/practice_support.h"
 #include "platform/clock.h"
+#include "platform/faults.h"
 #include "practice/drill.h"
 #include "support/fixture.h"
 
@@ -122,7 +123,7 @@ TEST_F(DrillRun, ThePassIsTimedWithTheClock) {
         WriteFile("LIST.KXL", ListFileBytes(0, "timed", pairs));
         // Each menu reads the clock for its seed; then the start and the end of the pass.
         const DosTime menu{11, 0, 0, 0};
-        scriptedTimes = {menu, menu, c.start, c.end};
+        faults.scriptedTimes = {menu, menu, c.start, c.end};
         std::string answers;
         for (int i = 0; i < c.pairs; ++i) answers += "ok\r";
         QueueKeys(StartKeys("LIST.KXL", '1') + answers + "N");

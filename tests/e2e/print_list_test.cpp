@@ -8,6 +8,7 @@
 #include "e2e/maintenance_lists_test.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/screen.h"
 #include "printing/printlist.h"
 #include "support/fixture.h"
@@ -123,9 +124,9 @@ TEST_F(PrintTest, HeaderCarriesTheDateAndTimeOfTheStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         std::filesystem::remove(dir / "PRINTER.OUT");
-        scriptedDate = c.date;
-        scriptedTimes = {c.time};
-        scriptedTimeIndex = 0;
+        faults.scriptedDate = c.date;
+        faults.scriptedTimes = {c.time};
+        faults.scriptedTimeIndex = 0;
         QueueKeys(PickList("L.KX"));
         PrintList();
         // An empty list: the header, the empty line after it and the closing empty line.
@@ -183,7 +184,7 @@ TEST_F(PrintTest, APrinterThatRefusesWritesAsksTryAgainOrStop) {
 
 TEST_F(PrintTest, APrinterThatCannotBeOpenedIsRetriedLikeAFailedWrite) {
     WriteFile("L.KX", ListFileBytes(0, "", NumberedPairs(2)));
-    faultOpenDeviceFailures = 2;
+    faults.openDeviceFailures = 2;
     QueueKeys(PickList("L.KX") + "R" + "R");
     PrintList();
     EXPECT_EQ(KeysLeft(), 0u);
@@ -196,7 +197,7 @@ TEST_F(PrintTest, APrinterThatCannotBeOpenedIsRetriedLikeAFailedWrite) {
 
 TEST_F(PrintTest, StopAtAPrinterThatCannotBeOpenedSendsNothing) {
     WriteFile("L.KX", ListFileBytes(0, "", NumberedPairs(2)));
-    faultOpenDeviceFailures = 1;
+    faults.openDeviceFailures = 1;
     QueueKeys(PickList("L.KX") + "S");
     PrintList();
     EXPECT_EQ(KeysLeft(), 0u);
@@ -207,7 +208,7 @@ TEST_F(PrintTest, StopAtAPrinterThatCannotBeOpenedSendsNothing) {
 TEST_F(PrintTest, StopInTheMiddleOfALineLeavesItIncomplete) {
     WriteFile("L.KX", ListFileBytes(0, "", {{"abc", "x"}, {"def", "y"}}));
     const std::string printed = "L.KX 7-3-1996 14:05\r\n\r\n    ab";
-    faultWriteBytesLeft = static_cast<long>(printed.size());   // the c fails
+    faults.writeBytesLeft = static_cast<long>(printed.size());   // the c fails
     QueueKeys(PickList("L.KX") + "S");
     PrintList();
     EXPECT_EQ(KeysLeft(), 0u);

@@ -8,15 +8,9 @@
 #include <random>
 #include <system_error>
 
-#include "driver/config.h"
 #include "driver/messages.h"
-#include "driver/printerdriver.h"
-#include "keyboard/editline.h"
-#include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
-#include "platform/heap.h"
-#include "platform/screen.h"
 #include "support/program_state.h"
 
 namespace {
@@ -53,18 +47,14 @@ void StartFuzzing() {
         std::filesystem::current_path("/", ignored);
         std::filesystem::remove_all(fuzzDirectory, ignored);
     });
-    StartScriptedScreen();
+    ResetProgramState();
     AllocateFirstBlock();
 }
 
 void StartFuzzInput() {
     CheckNoHiddenFileLeft();
-    StartScriptedScreen();
-    ClearPrinterSequences();
-    ReleaseList();
     ResetProgramState();
-    // StartScriptedScreen forgot what the store's first block takes.
-    heapUsedBytes = static_cast<long>(sizeof(ListBlock));
+    AllocateFirstBlock();
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(fuzzDirectory, ignored))
         std::filesystem::remove_all(entry.path(), ignored);

@@ -7,6 +7,7 @@
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/counted.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 
 namespace {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     StartFuzzInput();
-    heapLimitBytes = heapUsedBytes + 6 * static_cast<long>(sizeof(ListBlock));
+    faults.heapLimitBytes = heapUsedBytes + 6 * static_cast<long>(sizeof(ListBlock));
     QueueKeys("\r\r\r\r");
     WriteFuzzFile("FUZZ.KX", FuzzBytes(data, size));
     listFileName = "FUZZ.KX";

@@ -6,6 +6,7 @@
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "maintenance/merge.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/screen.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     StartFuzzInput();
     Window(1, 1, 80, 24);
-    heapLimitBytes = heapUsedBytes + 4 * static_cast<long>(sizeof(ListBlock));
+    faults.heapLimitBytes = heapUsedBytes + 4 * static_cast<long>(sizeof(ListBlock));
     WriteFuzzFile("A.KX", FuzzListFileBytes(2, "first", 70));
     WriteFuzzFile("B.KX", FuzzBytes(data, size));
     // No language, the first list by name, the fuzzed one, no third list, then the name and
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ended = RunFuzzRead([] { MergeLists(); });
     ReleaseList();
     if (ended && FuzzFileThere("M.KX")) {
-        heapLimitBytes = -1;
+        faults.heapLimitBytes = -1;
         listFileName = "M.KX";
         entryCount = 0;
         FUZZ_CHECK(RunFuzzRead([] { LoadList(); }));

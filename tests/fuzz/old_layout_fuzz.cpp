@@ -6,6 +6,7 @@
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StartFuzzInput();
     oldFormat = KW_OLD_LAYOUT;
     importLanguage = static_cast<std::uint8_t>(1 + size % 5);
-    heapLimitBytes = heapUsedBytes + 8 * static_cast<long>(sizeof(ListBlock));
+    faults.heapLimitBytes = heapUsedBytes + 8 * static_cast<long>(sizeof(ListBlock));
     QueueKeys("\r\r");
     WriteFuzzFile("OLD.LST", FuzzBytes(data, size));
     RunFuzzRead([] {

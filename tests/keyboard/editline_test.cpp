@@ -9,6 +9,7 @@
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "maintenance/newlist.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
@@ -212,12 +213,13 @@ TEST_F(EditLineTest, StopAnsweredNoReturnsToTheText) {
     EXPECT_EQ(Row(1, 4), "M98 ");
 
     ResetScreenState();
+    const long heapBefore = heapUsedBytes;
     WriteText("Word: ");
     QueueKeys("abc" + left + endKey + "nX\r");
     EXPECT_EQ(EditLine(false, abortFlag), "abXc");
     EXPECT_FALSE(abortFlag);
     EXPECT_EQ(RowTrimmed(1), "Word: abXc");
-    EXPECT_EQ(heapUsedBytes, 0);   // the screen copy was given back
+    EXPECT_EQ(heapUsedBytes, heapBefore);   // the screen copy was given back
 }
 
 TEST_F(EditLineTest, StopAnsweredYesEndsWithTheTextSoFar) {
@@ -232,7 +234,7 @@ TEST_F(EditLineTest, StopAnsweredYesEndsWithTheTextSoFar) {
 }
 
 TEST_F(EditLineTest, StopQuestionWithoutHeapIsTheRunTimeErrorStop) {
-    heapLimitBytes = 100;
+    faults.heapLimitBytes = 100;
     QueueKeys("a" + endKey);
     try {
         EditLine(false, abortFlag);

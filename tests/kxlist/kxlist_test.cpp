@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "support/fixture.h"
 #include "tools/kxlist/kxlist.h"
@@ -151,7 +152,7 @@ TEST_F(KxlistTest, AListThatDoesNotFitInMemoryIsNotSavedShort) {
     for (int i = 0; i < 2 * pairsPerBlock; ++i) text += "w" + std::to_string(i) + "\tt\n";
     WriteFile("in.txt", text);
     if (firstBlock == nullptr) AllocateFirstBlock();
-    heapLimitBytes = heapUsedBytes;   // the first block and no other
+    faults.heapLimitBytes = heapUsedBytes;   // the first block and no other
     QueueKeys("  ");                  // whatever a memory report might wait for
     EXPECT_EQ(Run({"import", "--language", "de", "in.txt", "OUT.B1"}), 1);
     EXPECT_NE(err.str().find("OUT.B1: the list does not fit in memory; nothing written"), std::string::npos)

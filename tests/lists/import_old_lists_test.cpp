@@ -10,6 +10,7 @@
 #include "lists/import.h"
 #include "lists/oldformats.h"
 #include "lists/store.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
@@ -305,7 +306,7 @@ TEST_F(ImportTest, MemoryRunningOutInABlockLayoutIsTheRunTimeErrorStop) {
     std::string old = "70\r\n";
     for (int i = 0; i < 70; ++i) old += "\"a\",\"b\"\r\n";
     WriteFile("EKERN-12.B2", old);
-    heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock)) - 1;
+    faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock)) - 1;
     EXPECT_EQ(ImportStops(Keys('2', '3')), 203);
     EXPECT_FALSE(FileThere("EKERN!12.B2"));
 }
@@ -313,7 +314,7 @@ TEST_F(ImportTest, MemoryRunningOutInABlockLayoutIsTheRunTimeErrorStop) {
 TEST_F(ImportTest, MemoryRunningOutInLayoutSixKeepsThePairsRead) {
     std::vector<TestPair> pairs = NumberedPairs(70);
     WriteFile("EKERN^12.B2", ListFileBytes(2, "", pairs).substr(6));
-    heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock)) - 1;
+    faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock)) - 1;
     Import(Keys('6', '3') + "x");
     pairs.resize(63);
     EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description("M26"), pairs));

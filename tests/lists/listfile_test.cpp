@@ -11,6 +11,7 @@
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
@@ -210,14 +211,14 @@ TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
     listFileName = "BIG";
     SaveList();
     ReleaseList();
-    heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // one more block
+    faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // one more block
     QueueKeys("k");
     Load("BIG");
     EXPECT_EQ(entryCount, 127);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(RowTrimmed(1), "M62 M37");
     // Saving afterwards writes only the pairs that were read.
-    heapLimitBytes = -1;
+    faults.heapLimitBytes = -1;
     listFileName = "KEPT";
     SaveList();
     FillStore({});
@@ -253,7 +254,7 @@ TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
     listDescription = "d";
     FillStore({{"a", "b"}});
     listFileName = "PROT.KXL";
-    faultCreateWriteProtected = 2;
+    faults.createWriteProtected = 2;
     QueueKeys("1" + Scan(0x3B));   // any key, also an extended one, retries
     SaveList();
     EXPECT_EQ(KeysLeft(), 0u);
@@ -285,14 +286,14 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
     SaveList();
     const std::string old = ReadFile("LIST.KXL");
     FillStore(NumberedPairs(3000, 80));
-    faultWriteBytesLeft = 100000;
+    faults.writeBytesLeft = 100000;
     try {
         SaveList();
         ADD_FAILURE() << "the failing write was not stopped";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 101);
     }
-    faultWriteBytesLeft = -1;
+    faults.writeBytesLeft = -1;
     EXPECT_EQ(ReadFile("LIST.KXL"), old);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"LIST.KXL"});
 }

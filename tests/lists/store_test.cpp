@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lists/store.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/scripted.h"
 #include "screen/text.h"
@@ -100,7 +101,7 @@ TEST_F(StoreTest, ReleaseKeepsOnlyTheFirstBlockAndGivesMemoryBack) {
 
 TEST_F(StoreTest, ExhaustedMemoryAtABlockBoundaryKeepsTheEntriesBefore) {
     colourMode = true;
-    heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // room for one block
+    faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // room for one block
     messageTable[62] = "Memory full";
     messageTable[37] = "Press a key";
     QueueKeys("x");
@@ -119,7 +120,7 @@ TEST_F(StoreTest, ExhaustedMemoryAtABlockBoundaryKeepsTheEntriesBefore) {
 }
 
 TEST_F(StoreTest, ExhaustedMemoryTakesAnExtendedKeyWhole) {
-    heapLimitBytes = heapUsedBytes;
+    faults.heapLimitBytes = heapUsedBytes;
     QueueKeys(Scan(0x3B) + "z");
     AppendPairs(63);
     EXPECT_FALSE(AppendEntry());

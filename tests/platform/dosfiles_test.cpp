@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/runerror.h"
 #include "support/fixture.h"
 
@@ -245,7 +246,7 @@ TEST_F(DosFilesTest, DrivesMapToDirectories) {
 }
 
 TEST_F(DosFilesTest, CreateFaultIsWriteProtected) {
-    faultCreateWriteProtected = 1;
+    faults.createWriteProtected = 1;
     DosFile file;
     EXPECT_EQ(DosCreate(file, "LIST.KXL"), dosWriteProtected);
     EXPECT_TRUE(DirEntries().empty());
@@ -255,19 +256,19 @@ TEST_F(DosFilesTest, CreateFaultIsWriteProtected) {
 
 TEST_F(DosFilesTest, WriteFaultLeavesTheOldFileWhole) {
     WriteFile("LIST.KXL", "old list");
-    faultWriteBytesLeft = 4;
+    faults.writeBytesLeft = 4;
     DosFile file;
     ASSERT_EQ(DosCreate(file, "LIST.KXL"), dosOk);
     EXPECT_EQ(DosWrite(file, "ab", 2), dosOk);
     EXPECT_EQ(DosWrite(file, "cdef", 4), dosWriteFault);
-    EXPECT_EQ(faultWriteBytesLeft, 0);
+    EXPECT_EQ(faults.writeBytesLeft, 0);
     DosDiscard(file);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"LIST.KXL"});
     EXPECT_EQ(ReadFile("LIST.KXL"), "old list");
 }
 
 TEST_F(DosFilesTest, WriteOrStopStopsWith101) {
-    faultWriteBytesLeft = 0;
+    faults.writeBytesLeft = 0;
     DosFile file;
     ASSERT_EQ(DosCreate(file, "NEW.KXL"), dosOk);
     try {
@@ -290,7 +291,7 @@ TEST_F(DosFilesTest, PrinterDeviceAppends) {
     EXPECT_EQ(DosClose(file), dosOk);
     EXPECT_EQ(ReadFile("printer.out"), "earlier page");
 
-    faultOpenDeviceFailures = 1;
+    faults.openDeviceFailures = 1;
     EXPECT_EQ(DosOpenDevice(file, "LPT2"), dosAccessDenied);
     ASSERT_EQ(DosOpenDevice(file, "LPT2"), dosOk);
     DosClose(file);

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <cstdio>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/random.h"
 #include "platform/runerror.h"
@@ -90,7 +92,7 @@ TEST_F(RunErrorTest, StopVariantReportsTheCallersLine) {
 }
 
 TEST_F(RunErrorTest, HeapLimitStopsWith203) {
-    heapLimitBytes = 100;
+    faults.heapLimitBytes = 100;
     void* first = HeapGet(60);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(heapUsedBytes, 60);
@@ -103,17 +105,65 @@ TEST_F(RunErrorTest, HeapLimitStopsWith203) {
         EXPECT_EQ(end.exitCode, 203);
         EXPECT_EQ(end.line.rfind("Runtime error 203 at runerror_test.cpp:", 0), 0u) << end.line;
     }
-    HeapFree(first, 60);
+    HeapFree(first);
     EXPECT_EQ(heapUsedBytes, 0);
     void* again = HeapGet(100);
-    HeapFree(again, 100);
+    HeapFree(again);
 }
 
 TEST_F(RunErrorTest, NoLimitMeansAnyReasonableSize) {
     EXPECT_TRUE(HeapCanHold(1u << 20));
     void* block = HeapGet(1u << 20);
     EXPECT_EQ(heapUsedBytes, 1 << 20);
-    HeapFree(block, 1u << 20);
+    HeapFree(block);
+}
+
+// An object on the heap that counts its destructions.
+struct Tracked {
+    static inline int destroyed = 0;
+    std::string text = std::string(100, 'x');   // a block of its own, leaked if never destroyed
+    ~Tracked() { ++destroyed; }
+};
+
+TEST_F(RunErrorTest, HeapDeleteDestroysAndGivesBack) {
+    Tracked::destroyed = 0;
+    Tracked* object = HeapNew<Tracked>();
+    EXPECT_EQ(heapUsedBytes, static_cast<long>(sizeof(Tracked)));
+    HeapDelete(object);
+    EXPECT_EQ(Tracked::destroyed, 1);
+    EXPECT_EQ(heapUsedBytes, 0);
+    EXPECT_TRUE(heapBlocks.empty());
+}
+
+// A run that ends by throwing leaves the blocks of its action behind; the release at a fresh
+// start gives every one back, destroying the objects, and starts the count again at 0.
+TEST_F(RunErrorTest, ReleaseHeapGivesBackWhatAnEndedRunLeft) {
+    Tracked::destroyed = 0;
+    EXPECT_THROW(
+        {
+            HeapGet(500);
+            HeapNew<Tracked>();
+            HeapGet(1u << 20);
+            faults.heapLimitBytes = heapUsedBytes;
+            HeapGet(1);
+        },
+        ProgramEnd);
+    EXPECT_EQ(heapUsedBytes, static_cast<long>(500 + sizeof(Tracked) + (1u << 20)));
+    EXPECT_EQ(heapBlocks.size(), 3u);
+    ReleaseHeap();
+    EXPECT_EQ(Tracked::destroyed, 1);
+    EXPECT_EQ(heapUsedBytes, 0);
+    EXPECT_TRUE(heapBlocks.empty());
+}
+
+TEST_F(RunErrorTest, HeapFreeLeavesUnknownBlocksAndNullAlone) {
+    void* block = HeapGet(40);
+    int notFromTheHeap = 0;
+    HeapFree(&notFromTheHeap);
+    HeapFree(nullptr);
+    EXPECT_EQ(heapUsedBytes, 40);
+    HeapFree(block);
+    EXPECT_EQ(heapUsedBytes, 0);
 }
 
 TEST_F(RunErrorTest, ScriptedClockRepeatsItsLastTime) {
@@ -121,7 +171,7 @@ TEST_F(RunErrorTest, ScriptedClockRepeatsItsLastTime) {
     EXPECT_EQ(GetDate().month, 3);
     EXPECT_EQ(GetDate().day, 7);
     EXPECT_EQ(GetDate().dayOfWeek, 4);
-    scriptedTimes = {DosTime{10, 0, 0, 0}, DosTime{10, 1, 30, 50}};
+    faults.scriptedTimes = {DosTime{10, 0, 0, 0}, DosTime{10, 1, 30, 50}};
     EXPECT_EQ(GetTime().minute, 0);
     EXPECT_EQ(GetTime().second, 30);
     EXPECT_EQ(GetTime().hundredths, 50);
@@ -129,7 +179,7 @@ TEST_F(RunErrorTest, ScriptedClockRepeatsItsLastTime) {
 }
 
 TEST_F(RunErrorTest, SystemClockGivesPlausibleValues) {
-    clockScripted = false;
+    faults.clockScripted = false;
     DosDate date = GetDate();
     DosTime time = GetTime();
     EXPECT_GE(date.year, 2020);

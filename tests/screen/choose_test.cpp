@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/faults.h"
 #include "platform/keys.h"
 #include "platform/random.h"
 #include "screen/choose.h"
@@ -113,8 +114,8 @@ TEST_F(ChooseTest, TheChoiceIsEchoedAfterThePromptInYellow) {
 }
 
 TEST_F(ChooseTest, TheClockSeedsTheRandomGenerator) {
-    scriptedTimes = {DosTime{10, 20, 30, 40}};
-    scriptedTimeIndex = 0;
+    faults.scriptedTimes = {DosTime{10, 20, 30, 40}};
+    faults.scriptedTimeIndex = 0;
     DrawMenu(3);
     QueueKeys("1");
     ChooseMenuItem(3, 2);
@@ -122,8 +123,8 @@ TEST_F(ChooseTest, TheClockSeedsTheRandomGenerator) {
 
     // Another time of day gives another sequence.
     const std::uint32_t first = Random(1000000);
-    scriptedTimes = {DosTime{10, 21, 30, 40}};
-    scriptedTimeIndex = 0;
+    faults.scriptedTimes = {DosTime{10, 21, 30, 40}};
+    faults.scriptedTimeIndex = 0;
     QueueKeys("1");
     ChooseMenuItem(3, 2);
     EXPECT_NE(Random(1000000), first);

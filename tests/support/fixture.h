@@ -19,7 +19,6 @@
 class ScriptedTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartScriptedScreen();
         ResetProgramState();
         oldDir = std::filesystem::current_path();
         std::random_device unique;

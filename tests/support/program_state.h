@@ -1,16 +1,28 @@
-// The program-wide state tests start from: test messages, plain key sets, default settings,
-// no key layout and an empty list header. Free of GoogleTest, so the fuzz targets use it too.
+// The program-wide state tests start from: the scripted screen, no faults, an empty heap and
+// store, test messages, plain key sets, default settings and every owner's state at its start.
+// Free of GoogleTest, so the fuzz targets use it too.
 #pragma once
 
 #include <string>
 
 #include "driver/config.h"
 #include "driver/messages.h"
+#include "driver/printerdriver.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
+#include "lists/import.h"
 #include "lists/store.h"
+#include "platform/heap.h"
+#include "platform/scripted.h"
+#include "practice/drill.h"
+#include "practice/hangman.h"
+#include "practice/markedtest.h"
+#include "practice/questions.h"
 #include "practice/shared.h"
+#include "printing/printlist.h"
+#include "screen/font.h"
 #include "screen/text.h"
+#include "shell/trainer.h"
 
 // Messages "M0" .. "M120" (tests override the ones they look at) and plain key sets:
 // 0 foreign/translation F T, 1 yes/no Y N, 2 retry/stop R S, 3 automatic/typed A T.
@@ -19,29 +31,29 @@ inline void FillTestMessages() {
     keySets = {"FT", "YN", "RS", "AT"};
 }
 
-inline void ResetSettings() {
-    languageDriverName.clear();
-    colourMode = false;
-    keyboardHelp = false;
-    printerPort = "LPT1";
-    displayType = 2;
-    browseByDescription = false;
-    deadKeys = false;
-    printerDriverPresent = false;
-}
-
 inline void ResetProgramState() {
+    // The platform: screen, keys, clock and faults; then every block still on the heap (those
+    // of a run that ended by throwing too) goes back, and the owners below forget theirs.
+    StartScriptedScreen();
+    ReleaseHeap();
+    ForgetStore();
+    ForgetPrinterSequences();
+    // The driver and the settings.
+    ResetMessages();
     FillTestMessages();
     ResetSettings();
-    abortFlag = false;
-    correctionKeyAllowed = false;
-    reservedTopLines = 0;
-    russianInput = false;
-    controlKeyMap.fill(0);
-    extendedKeyMap.fill(0);
-    entryCount = 0;
-    listFileName.clear();
-    listDescription.clear();
-    listLanguage = 0;
-    shortTotalsReported = false;
+    printerPort = "LPT1";   // the first port the setup offers
+    // Every owner's state, floor by floor.
+    ResetScreenLayout();
+    ResetFont();
+    ResetKeyLayout();
+    ResetLineEditor();
+    ResetImport();
+    ResetPracticeState();
+    ResetQuestions();
+    ResetMarkedTest();
+    ResetDrill();
+    ResetHangman();
+    ResetPrinting();
+    ResetTrainer();
 }

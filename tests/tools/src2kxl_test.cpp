@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
 #include "platform/runerror.h"
 #include "support/fixture.h"
 #include "tools/src2kxl/compile.h"
@@ -176,7 +177,7 @@ TEST_F(Src2kxlTest, ArgumentsThatAreNotWellFormedUtf8AreTakenAsTheyStand) {
 TEST_F(Src2kxlTest, WriteFailureIsARunTimeErrorThatKeepsTheOldTarget) {
     WriteFile("IN.SRC", "Language\r\nMessage\r\n");
     WriteFile("OUT.KXL", "old driver");
-    faultWriteBytesLeft = 6;   // the signature and part of the language name
+    faults.writeBytesLeft = 6;   // the signature and part of the language name
     std::ostringstream out;
     try {
         RunSrc2kxl({"IN.SRC", "OUT.KXL"}, out);
@@ -185,7 +186,7 @@ TEST_F(Src2kxlTest, WriteFailureIsARunTimeErrorThatKeepsTheOldTarget) {
         EXPECT_EQ(end.exitCode, 101);
         EXPECT_EQ(end.line.rfind("Runtime error 101 at ", 0), 0u) << end.line;
     }
-    faultWriteBytesLeft = -1;
+    faults.writeBytesLeft = -1;
     EXPECT_EQ(ReadFile("OUT.KXL"), "old driver");
     EXPECT_EQ(FilesHere().size(), 2u) << "a half-written file was left behind";
 }

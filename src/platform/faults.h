@@ -1,0 +1,30 @@
+// What a test switches on from outside the program: failing creates, writes, device opens and
+// heap, a kill at one step of writing a file, and a clock that gives set values. A real run
+// leaves every switch off.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/clock.h"
+
+struct FaultSwitches {
+    int createWriteProtected = 0;   // the next N creates fail with 150
+    long writeBytesLeft = -1;       // bytes that may still be written; then writes fail with 101
+    int openDeviceFailures = 0;     // the next N device opens fail with 5
+    // Crash tests: the Nth step of writing a file kills the process with SIGKILL. The steps are
+    // the create, each write (which writes half its bytes first), and before the sync, before
+    // the rename and after the rename of a close. 0 or less: no kill.
+    long killAtStep = 0;
+    long heapLimitBytes = -1;       // bytes the heap may hand out in all, -1 no limit
+    bool clockScripted = false;     // true: the date and times below instead of the system clock
+    DosDate scriptedDate{};
+    std::vector<DosTime> scriptedTimes;   // each GetTime takes the next; the last one repeats
+    std::size_t scriptedTimeIndex = 0;
+};
+
+// State
+inline FaultSwitches faults{};
+
+// Every switch off again.
+inline void ResetFaults() { faults = FaultSwitches{}; }
