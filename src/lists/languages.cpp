@@ -8,6 +8,12 @@ const ListLanguage& ListLanguageOf(std::uint8_t code) {
     return code < listLanguages.size() ? listLanguages[code] : listLanguages[noLanguage];
 }
 
+const ListLanguage* ListLanguageNamed(std::string_view shortName) {
+    for (const ListLanguage& language : listLanguages)
+        if (shortName == language.shortName) return &language;
+    return nullptr;
+}
+
 std::string SchemeFileName(std::string_view prefix, std::string_view firstPart, std::string_view secondPart,
                            std::string_view extensionPart) {
     std::string name(prefix);

@@ -50,6 +50,8 @@ static_assert([] {
 // The row of a code; a code no list language has (a foreign file's header) is taken as no
 // language.
 const ListLanguage& ListLanguageOf(std::uint8_t code);
+// The row of a short name ("de"), or none.
+const ListLanguage* ListLanguageNamed(std::string_view shortName);
 
 // The name scheme: prefix, first part, "!", second part, ".B", extension part (a list file
 // name, at most 255 characters).

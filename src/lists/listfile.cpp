@@ -201,6 +201,37 @@ void SaveList() {
     }
 }
 
+ListBytesFault ListFromBytes(std::string_view bytes, ListFileContents& list) {
+    list = ListFileContents{};
+    if (bytes.substr(0, listSignature.size()) != listSignature) return ListBytesFault::noSignature;
+    std::size_t pos = listSignature.size();
+    // A length byte and its characters, or false where the bytes end first.
+    auto take = [&](std::size_t maxLength, std::string& text) {
+        if (pos >= bytes.size()) return false;
+        std::size_t length = ByteAt(bytes.substr(pos++));
+        if (bytes.size() - pos < length) return false;
+        text = CutText(bytes.substr(pos, length), maxLength);
+        pos += length;
+        return true;
+    };
+    if (pos >= bytes.size()) return ListBytesFault::cutShort;
+    list.language = ByteAt(bytes.substr(pos++));
+    if (!take(maxDescription, list.description)) return ListBytesFault::cutShort;
+    while (pos < bytes.size()) {
+        std::pair<std::string, std::string> pair;
+        if (!take(maxPairText, pair.first) || !take(maxPairText, pair.second)) return ListBytesFault::cutShort;
+        list.pairs.push_back(std::move(pair));
+    }
+    return ListBytesFault::none;
+}
+
+std::string ListToBytes(const ListFileContents& list) {
+    std::string bytes;
+    PutListHeader(bytes, list.language, list.description);
+    for (const auto& [foreign, translation] : list.pairs) PutListRecord(bytes, foreign, translation);
+    return bytes;
+}
+
 void ReportFileNotFound() {
     WriteChar(7);
     SetTextColour(4);

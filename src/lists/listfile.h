@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/dosfiles.h"
 
@@ -87,3 +89,21 @@ void LoadList();
 // The store saved as listFileName, replacing a file of that name only when it is complete.
 void SaveList();
 void ReportFileNotFound();
+
+// ---- A list file as bytes in memory ----
+
+// For the tools that read and write lists beside the store: kxlist and the build's kxdata.
+struct ListFileContents {
+    std::uint8_t language = 0;
+    std::string description;                                 // at most 65 characters
+    std::vector<std::pair<std::string, std::string>> pairs;  // foreign word, translation; 80 each
+};
+enum class ListBytesFault {
+    none,
+    noSignature,   // the bytes do not start with "KX09": not a list file
+    cutShort,      // the header or a record ends before its length byte says
+};
+// Texts longer than their field keep their first characters, as ReadListFile keeps them.
+ListBytesFault ListFromBytes(std::string_view bytes, ListFileContents& list);
+// The bytes SaveList writes for the same list.
+std::string ListToBytes(const ListFileContents& list);

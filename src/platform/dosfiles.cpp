@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/counted.h"
 #include "platform/faults.h"
@@ -362,16 +363,16 @@ int DosOpen(DosFile& file, std::string_view name, DosAccess access) {
     return dosOk;
 }
 
-int DosCreate(DosFile& file, std::string_view name) {
-    ResetFile(file);
+namespace {
+
+// Creates the hidden file that DosClose renames over `target` (a path on disk).
+int CreateOnDisk(DosFile& file, std::string target) {
     if (faults.createWriteProtected > 0) {
         --faults.createWriteProtected;
         return dosWriteProtected;
     }
-    int error = dosOk;
     // Through a symbolic link the linked file is replaced, in its own directory; the link stays.
-    std::string target = FollowLinks(DiskPathOf(name, error));
-    if (error != dosOk) return error;
+    target = FollowLinks(target);
     struct stat st{};
     const bool replacing = stat(target.c_str(), &st) == 0;
     if (replacing) {
@@ -401,6 +402,77 @@ int DosCreate(DosFile& file, std::string_view name) {
     file.targetPath = AbsolutePath(target);
     Track(handle, hidden);
     return dosOk;
+}
+
+}  // namespace
+
+int DosCreate(DosFile& file, std::string_view name) {
+    ResetFile(file);
+    int error = dosOk;
+    std::string target = DiskPathOf(name, error);
+    if (error != dosOk) return error;
+    return CreateOnDisk(file, target);
+}
+
+// ---- Files named on a command line ----
+
+std::string HostPathOf(std::string_view path) {
+    std::string whole(path);
+    if (whole.empty() || whole == "-" || PathExists(whole)) return whole;
+    std::size_t slash = whole.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : whole.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    std::string dosName;
+    if (name.empty() || !TrainerBytesFromUtf8(name, dosName)) return whole;
+    std::string entry = FindEntry(dir, dosName);
+    if (entry.empty()) return whole;
+    return slash == std::string::npos ? entry : whole.substr(0, slash + 1) + entry;
+}
+
+bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error) {
+    bytes.clear();
+    error.clear();
+    int handle = STDIN_FILENO;
+    if (path != "-") {
+        std::string onDisk = HostPathOf(path);
+        struct stat st{};
+        if (stat(onDisk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            error = std::strerror(EISDIR);
+            return false;
+        }
+        handle = open(onDisk.c_str(), O_RDONLY | O_CLOEXEC);
+        if (handle < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+    }
+    char piece[64 * 1024];
+    for (;;) {
+        ssize_t n = read(handle, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        bytes.append(piece, static_cast<std::size_t>(n));
+    }
+    if (handle != STDIN_FILENO) close(handle);
+    if (!error.empty()) bytes.clear();
+    return error.empty();
+}
+
+bool HostFileExists(std::string_view path) {
+    return PathExists(HostPathOf(path));
+}
+
+int HostCreate(DosFile& file, std::string_view path) {
+    ResetFile(file);
+    std::string target = HostPathOf(path);
+    std::size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos && !IsDirectory(slash == 0 ? "/" : target.substr(0, slash)))
+        return dosPathNotFound;
+    return CreateOnDisk(file, target);
 }
 
 int DosClose(DosFile& file) {

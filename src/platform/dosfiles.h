@@ -107,6 +107,17 @@ bool DosCanCreate(std::string_view name);
 // The current directory as code page 437 text for the screen ('?' for what has no byte).
 std::string DosCurrentDirectory();
 
+// Files named on a command line (the tools): UTF-8 paths on disk, "-" standard input. The last
+// component matches an existing file ignoring case when it is a name the trainer can use, as a
+// DOS name does; the directories are taken as written, in any characters.
+std::string HostPathOf(std::string_view path);
+// The whole file, or standard input for "-": regular files (read-only ones too), FIFOs and
+// terminals, read to their end. On failure false, with the system's description of the error.
+bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error);
+bool HostFileExists(std::string_view path);   // anything of that name, a broken symlink too
+// As DosCreate, for a path on disk: replaced crash-safely on DosClose, a symlink followed.
+int HostCreate(DosFile& file, std::string_view path);
+
 // The same services where a failure is the run-time error stop (the common case in the Parts).
 using Where = std::source_location;
 void OpenOrStop(DosFile& file, std::string_view name, DosAccess access, Where where = Where::current());

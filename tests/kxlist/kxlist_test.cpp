@@ -4,11 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/faults.h"
-#include "platform/heap.h"
 #include "support/fixture.h"
 #include "tools/kxlist/kxlist.h"
-#include "tools/kxlist/textlist.h"
 
 namespace {
 
@@ -28,9 +25,11 @@ class KxlistTest : public ScriptedTest {
 protected:
     int Run(std::vector<std::string> arguments) {
         out.str("");
+        out.clear();
         err.str("");
         return RunKxlist(arguments, out, err);
     }
+    bool ErrHas(std::string_view text) { return err.str().find(text) != std::string::npos; }
     std::ostringstream out, err;
 };
 
@@ -54,15 +53,24 @@ TEST_F(KxlistTest, ExportWritesHeaderLinesAndOnePairALine) {
               "# description: Haus\n"
               "Haus\thouse\n"
               "Mädchen, \"klein\"\tgirl○small\n");
-    ASSERT_EQ(Run({"export", "D.B1", "--csv"}), 0) << err.str();
+    ASSERT_EQ(Run({"export", "--csv", "D.B1"}), 0) << err.str();
     EXPECT_EQ(out.str(),
               "# language: de (German)\n"
               "# description: Haus\n"
               "\"Haus\",\"house\"\n"
               "\"Mädchen, \"\"klein\"\"\",\"girl○small\"\n");
+    ASSERT_EQ(Run({"export", "D.B1", "--delimiter=semicolon", "d.csv"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(ReadFile("d.csv"),
+              "# language: de (German)\n"
+              "# description: Haus\n"
+              "\"Haus\";\"house\"\n"
+              "\"Mädchen, \"\"klein\"\"\";\"girl○small\"\n");
+    EXPECT_EQ(Run({"export", "D.B1", "d.csv"}), 1);
+    EXPECT_TRUE(ErrHas("d.csv exists; --force replaces it")) << err.str();
 }
 
-TEST_F(KxlistTest, RoundTripKeepsEveryByteInBothFormats) {
+TEST_F(KxlistTest, RoundTripKeepsEveryByteInEveryDelimiter) {
     // Every byte but 0, spread over pairs of at most 80 characters.
     std::vector<std::pair<std::string, std::string>> pairs;
     std::string all;
@@ -70,19 +78,40 @@ TEST_F(KxlistTest, RoundTripKeepsEveryByteInBothFormats) {
     for (std::size_t start = 0; start < all.size(); start += 60)
         pairs.push_back({all.substr(start, 60), "t " + all.substr(start, 10)});
     pairs.push_back({"", ""});
-    pairs.push_back({" spaced ", "\"quoted\", comma"});
+    pairs.push_back({" spaced ", "\"quoted\", comma; pipe| colon:"});
     const std::string original = ListBytes(5, "every byte \xD1", pairs);
-    for (const char* format : {"--tsv", "--csv"}) {
-        SCOPED_TRACE(format);
+    for (const char* delimiter : {"tab", "comma", "semicolon", "pipe", "colon"}) {
+        SCOPED_TRACE(delimiter);
         WriteFile("IN.B1", original);
-        std::vector<std::string> exportArgs = {"export", "IN.B1"};
-        if (std::string(format) == "--csv") exportArgs.push_back("--csv");
-        ASSERT_EQ(Run(exportArgs), 0) << err.str();
+        ASSERT_EQ(Run({"export", "--delimiter", delimiter, "IN.B1"}), 0) << err.str();
         WriteFile("list.txt", out.str());
         std::filesystem::remove(dir / "OUT.B1");
         ASSERT_EQ(Run({"import", "list.txt", "OUT.B1"}), 0) << err.str();
         EXPECT_EQ(ReadFile("OUT.B1"), original);
+        EXPECT_TRUE(ErrHas(std::string("read as ") + delimiter + "-separated")) << err.str();
     }
+}
+
+TEST_F(KxlistTest, EverySampleListComesBackByteForByte) {
+    int lists = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KW_PACKAGE_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name.find('!') == std::string::npos) continue;
+        ++lists;
+        const std::string original = [&] {
+            std::ifstream in(entry.path(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        for (const char* format : {"--tsv", "--csv"}) {
+            SCOPED_TRACE(name + " " + format);
+            ASSERT_EQ(Run({"export", format, entry.path().string(), "text"}), 0) << err.str();
+            ASSERT_EQ(Run({"import", "text", "again.b1"}), 0) << err.str();
+            EXPECT_EQ(ReadFile("again.b1"), original);
+            std::filesystem::remove(dir / "text");
+            std::filesystem::remove(dir / "again.b1");
+        }
+    }
+    EXPECT_GE(lists, 6);
 }
 
 TEST_F(KxlistTest, RussianTypedInCyrillicBecomesTheTrainersLetters) {
@@ -95,37 +124,142 @@ TEST_F(KxlistTest, RussianTypedInCyrillicBecomesTheTrainersLetters) {
     EXPECT_NE(out.str().find("    1  дом = house\n"), std::string::npos) << out.str();
 }
 
-TEST_F(KxlistTest, CsvFieldsWithCommasQuotesAndTabs) {
-    WriteFile("in.csv", "\"a, b\",\"say \"\"hi\"\"\"\nplain,\"tab\there\"\n\"two\nlines\",x\n,\n");
-    ASSERT_EQ(Run({"import", "--language", "en", "in.csv", "E.B1"}), 0) << err.str();
-    EXPECT_EQ(ReadFile("E.B1"), ListBytes(2, "", {{"a, b", "say \"hi\""}, {"plain", "tab\there"},
-                                                   {"two\nlines", "x"}, {"", ""}}));
+TEST_F(KxlistTest, CsvFieldsWithCommasQuotesAndLineEnds) {
+    // A tab or a line end inside a field is a blank: the trainer's words are one line.
+    WriteFile("in.csv", "\"a, b\",\"say \"\"hi\"\"\"\nplain,\"tab\there\"\n\"two\r\nlines\",x\n,\n");
+    ASSERT_EQ(Run({"import", "--language", "en", "--csv", "in.csv", "E.B1"}), 0) << err.str();
+    EXPECT_EQ(ReadFile("E.B1"), ListBytes(2, "", {{"a, b", "say \"hi\""}, {"plain", "tab here"},
+                                                   {"two lines", "x"}, {"", ""}}));
+}
+
+// The shapes other programs write, each with the list it must give.
+struct ExportShape {
+    const char* what;
+    std::vector<std::string> options;
+    const char* text;
+    std::string list;
+    const char* notes;   // what standard error says besides the count ("" for nothing)
+};
+
+TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
+    const ExportShape shapes[] = {
+        {"a notes export with note type, deck, tags and HTML",
+         {"--language", "de"},
+         "#separator:tab\n"
+         "#html:true\n"
+         "#notetype column:1\n"
+         "#deck column:2\n"
+         "#tags column:5\n"
+         "Basic\tDeutsch\tder <b>Apfel</b>\tthe&nbsp;apple<br>(fruit)\tfood fruit\n"
+         "Basic\tDeutsch\t\"die \"\"Birne\"\"\"\tthe pear\xC2\xA0\tfood\n"
+         "Basic\tDeutsch\tStra&szlig;e &amp; Weg\t<div>street</div><div>road</div>\t\n",
+         ListBytes(1, "", {{"der Apfel", "the apple (fruit)"}, {"die \"Birne\"", "the pear"},
+                           {"Stra\xE1" "e & Weg", "street road"}}),
+         ""},
+        {"a spreadsheet's semicolon CSV with a byte-order mark and a header row",
+         {"--language", "de", "--header"},
+         "\xEF\xBB\xBFWort;Übersetzung\r\nHaus;house\r\n\"Straße; breit\";wide street\r\n",
+         ListBytes(1, "", {{"Haus", "house"}, {"Stra\xE1" "e; breit", "wide street"}}),
+         "read as semicolon-separated CSV"},
+        {"the same header found when asked",
+         {"--language", "de", "--detect-header"},
+         "Front;Back\r\nHaus;house\r\n",
+         ListBytes(1, "", {{"Haus", "house"}}),
+         "in.txt:1: column headings, left out"},
+        {"a header row kept as a pair when nobody asks",
+         {"--language", "de"},
+         "Front;Back\r\nHaus;house\r\n",
+         ListBytes(1, "", {{"Front", "Back"}, {"Haus", "house"}}),
+         ""},
+        {"text in decomposed form",
+         {"--language", "fr"},
+         "cafe\xCC\x81\tcoffee\nA\xCC\x88rger\tanger\n",
+         ListBytes(3, "", {{"caf\x82", "coffee"}, {"\x8Erger", "anger"}}),
+         ""},
+        {"Russian with stress marks",
+         {"--language", "ru"},
+         "молоко\xCC\x81\tmilk\nвода\xCC\x81\twater\nѐж\tx\n",
+         ListBytes(4, "", {{"\xEFo\xEEo\xEDo", "milk"}, {"\xE6o\xE8" "a", "water"}, {"e\xE9", "x"}}),
+         "kxlist: 3 stress accents on Cyrillic letters left out\n"},
+        {"French letters the code page lacks, replaced",
+         {"--language", "fr", "--replace"},
+         "le cœur\tthe heart\nÊtre\tto be\nŒuvre\twork\n",
+         ListBytes(3, "", {{"le coeur", "the heart"}, {"Etre", "to be"}, {"OEuvre", "work"}}),
+         "kxlist: replaced Ê by E (1), Œ by OE (1), œ by oe (1)\n"},
+        {"pipe-separated",
+         {"--language", "en"},
+         "one|een\ntwo|twee\n",
+         ListBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
+         "read as pipe-separated CSV"},
+        {"colon-separated, the columns chosen",
+         {"--language", "en", "--fields=3,1"},
+         "een:x:one\ntwee:y:two\n",
+         ListBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
+         "read as colon-separated CSV"},
+        {"HTML asked for in a plain file",
+         {"--language", "en", "--html", "--tsv"},
+         "<i>to be</i>\tzijn &lt;ww&gt;\n",
+         ListBytes(2, "", {{"to be", "zijn <ww>"}}),
+         ""},
+    };
+    for (const ExportShape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        WriteFile("in.txt", shape.text);
+        std::filesystem::remove(dir / "OUT.B1");
+        std::vector<std::string> arguments = {"import"};
+        arguments.insert(arguments.end(), shape.options.begin(), shape.options.end());
+        arguments.push_back("in.txt");
+        arguments.push_back("OUT.B1");
+        ASSERT_EQ(Run(arguments), 0) << err.str();
+        EXPECT_EQ(ReadFile("OUT.B1"), shape.list);
+        EXPECT_TRUE(ErrHas(shape.notes)) << err.str();
+    }
 }
 
 struct BadInput {
     const char* what;
-    const char* text;
+    std::vector<std::string> options;
+    std::string text;
     const char* message;   // what stderr says
 };
 
-TEST_F(KxlistTest, BadLinesNameLineAndColumnAndWriteNothing) {
-    const std::string tooLong = "w\t" + std::string(81, 'x') + "\n";
+TEST_F(KxlistTest, BadInputNamesLineAndCharacterAndWritesNothing) {
     const BadInput cases[] = {
-        {"no byte", "ok\tfine\nbad\tzwölf€\n", "in.txt:2: column 2, character 6: \"€\" has no letter"},
-        {"one field", "ok\tfine\nlonely\n", "in.txt:2: expected two columns (foreign word and translation), found 1"},
-        {"three fields", "a\tb\tc\n", "in.txt:1: expected two columns (foreign word and translation), found 3"},
-        {"too long", tooLong.c_str(), "in.txt:1: column 2: the text has 81 characters, at most 80 fit"},
-        {"not utf-8", "a\t\xFF\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
-        {"overlong", "a\tb\xC0\xAF\n", "in.txt:1: column 2, character 2: the text is not UTF-8"},
-        {"surrogate", "\xED\xA0\x80\tb\n", "in.txt:1: column 1, character 1: the text is not UTF-8"},
-        {"above 10FFFF", "a\t\xF4\x90\x80\x80\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
+        {"no byte", {}, "ok\tfine\nbad\tzwölf€\n",
+         "in.txt:2: column 2, character 6: U+20AC \"€\" has no letter in the trainer's character set"},
+        {"œ without --replace", {}, "ok\tfine\nle cœur\theart\n",
+         "in.txt:2: column 1, character 5: U+0153 \"œ\" has no letter in the trainer's character set "
+         "(--replace writes \"oe\")"},
+        {"a combining accent with no letter", {}, "q\xCC\x81\tb\n",
+         "in.txt:1: column 1, character 2: U+0301 (a combining accent) has no letter in the trainer's character "
+         "set (--replace leaves it out)"},
+        {"one field", {}, "ok\tfine\nlonely\n",
+         "in.txt:2: expected two columns (foreign word and translation), found 1"},
+        {"three fields", {}, "a\tb\tc\n", "in.txt:1: expected two columns (foreign word and translation), found 3"},
+        {"--fields past the end", {"--fields", "1,3"}, "a\tb\n", "in.txt:1: has 2 columns, --fields names column 3"},
+        {"too long", {}, "w\t" + std::string(81, 'x') + "\n",
+         "in.txt:1: column 2: the text has 81 characters, at most 80 fit"},
+        {"not utf-8", {}, "a\t\xFF\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
+        {"overlong", {}, "a\tb\xC0\xAF\n", "in.txt:1: column 2, character 2: the text is not UTF-8"},
+        {"surrogate", {}, "\xED\xA0\x80\tb\n", "in.txt:1: column 1, character 1: the text is not UTF-8"},
+        {"above 10FFFF", {}, "a\t\xF4\x90\x80\x80\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
+        {"a quote left open", {"--csv"}, "a,b\n\"c,d\ne,f\n", "in.txt:2: CSV: "},
+        {"a quote left open in a detected CSV", {}, "a;b\n\"c;d\ne;f\n", "never closed"},
+        {"a quote inside a field", {"--csv"}, "a,b\nc\"x\",d\n", "in.txt:2: CSV: "},
+        {"text after a closing quote", {"--csv"}, "\"a\"b,c\n", "in.txt:1: CSV: "},
+        {"a separator Anki names that kxlist does not read", {}, "#separator:space\na b\n",
+         "#separator:space: kxlist reads tab, comma, semicolon, pipe or colon"},
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("in.txt", c.text);
-        EXPECT_EQ(Run({"import", "--language", "de", "in.txt", "OUT.B1"}), 1);
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find("nothing written"), std::string::npos);
+        std::vector<std::string> arguments = {"import", "--language", "de"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("in.txt");
+        arguments.push_back("OUT.B1");
+        EXPECT_EQ(Run(arguments), 1);
+        EXPECT_TRUE(ErrHas(c.message)) << err.str();
+        EXPECT_TRUE(ErrHas("nothing written")) << err.str();
         EXPECT_FALSE(FileThere("OUT.B1"));
     }
 }
@@ -133,9 +267,17 @@ TEST_F(KxlistTest, BadLinesNameLineAndColumnAndWriteNothing) {
 TEST_F(KxlistTest, SkipBadLeavesTheLinesOutAndReportsThem) {
     WriteFile("in.txt", "eins\tone\nlonely\nzwei\ttwo\n");
     ASSERT_EQ(Run({"import", "--language", "de", "--skip-bad", "in.txt", "OUT.B1"}), 0);
-    EXPECT_NE(err.str().find("in.txt:2: expected two columns"), std::string::npos);
-    EXPECT_NE(err.str().find("(line left out)"), std::string::npos);
+    EXPECT_TRUE(ErrHas("in.txt:2: expected two columns"));
+    EXPECT_TRUE(ErrHas("(line left out)"));
     EXPECT_EQ(ReadFile("OUT.B1"), ListBytes(1, "", {{"eins", "one"}, {"zwei", "two"}}));
+}
+
+TEST_F(KxlistTest, SkipBadWithNoGoodLineWritesNothing) {
+    // A notes export read without its header lines: every row has three fields.
+    WriteFile("in.txt", "a\tb\tc\nd\te\tf\n");
+    EXPECT_EQ(Run({"import", "--language", "de", "--skip-bad", "in.txt", "OUT.B1"}), 1);
+    EXPECT_TRUE(ErrHas("no line could be used; nothing written")) << err.str();
+    EXPECT_FALSE(FileThere("OUT.B1"));
 }
 
 TEST_F(KxlistTest, MoreThanTheLimitOfPairsIsAnError) {
@@ -143,20 +285,7 @@ TEST_F(KxlistTest, MoreThanTheLimitOfPairsIsAnError) {
     for (int i = 0; i <= 16383; ++i) text += "w" + std::to_string(i) + "\tt\n";
     WriteFile("in.txt", text);
     EXPECT_EQ(Run({"import", "--language", "none", "in.txt", "OUT.B1"}), 1);
-    EXPECT_NE(err.str().find("in.txt:16384: a list holds at most 16383 pairs"), std::string::npos) << err.str();
-    EXPECT_FALSE(FileThere("OUT.B1"));
-}
-
-TEST_F(KxlistTest, AListThatDoesNotFitInMemoryIsNotSavedShort) {
-    std::string text;
-    for (int i = 0; i < 2 * pairsPerBlock; ++i) text += "w" + std::to_string(i) + "\tt\n";
-    WriteFile("in.txt", text);
-    if (firstBlock == nullptr) AllocateFirstBlock();
-    faults.heapLimitBytes = heapUsedBytes;   // the first block and no other
-    QueueKeys("  ");                  // whatever a memory report might wait for
-    EXPECT_EQ(Run({"import", "--language", "de", "in.txt", "OUT.B1"}), 1);
-    EXPECT_NE(err.str().find("OUT.B1: the list does not fit in memory; nothing written"), std::string::npos)
-        << err.str();
+    EXPECT_TRUE(ErrHas("in.txt:16384: a list holds at most 16383 pairs")) << err.str();
     EXPECT_FALSE(FileThere("OUT.B1"));
 }
 
@@ -164,10 +293,115 @@ TEST_F(KxlistTest, ExistingOutputIsReplacedOnlyWithForce) {
     WriteFile("in.txt", "a\tb\n");
     WriteFile("OUT.B1", "keep me");
     EXPECT_EQ(Run({"import", "--language", "en", "in.txt", "out.b1"}), 1);
-    EXPECT_NE(err.str().find("exists; --force replaces it"), std::string::npos);
+    EXPECT_TRUE(ErrHas("exists; --force replaces it"));
     EXPECT_EQ(ReadFile("OUT.B1"), "keep me");
-    EXPECT_EQ(Run({"import", "--language", "en", "--force", "in.txt", "out.b1"}), 0) << err.str();
+    EXPECT_EQ(Run({"import", "--language", "en", "-f", "in.txt", "out.b1"}), 0) << err.str();
     EXPECT_EQ(ReadFile("OUT.B1"), ListBytes(2, "", {{"a", "b"}}));
+}
+
+TEST_F(KxlistTest, ReadOnlyListsAreShownAndExported) {
+    WriteFile("D.B1", ListBytes(1, "ro", {{"Haus", "house"}}));
+    std::filesystem::permissions(dir / "D.B1", std::filesystem::perms::owner_read);
+    EXPECT_EQ(Run({"show", "d.b1"}), 0) << err.str();
+    EXPECT_NE(out.str().find("    1  Haus = house"), std::string::npos);
+    EXPECT_EQ(Run({"export", "D.B1"}), 0) << err.str();
+    EXPECT_NE(out.str().find("Haus\thouse\n"), std::string::npos);
+}
+
+TEST_F(KxlistTest, AnyDirectoryButATrainerNameForTheFile) {
+    std::filesystem::create_directories(dir / "Wörter" / "日本語");
+    WriteFile("in.txt", "a\tb\n");
+    ASSERT_EQ(Run({"import", "-l", "en", "in.txt", "Wörter/日本語/E.B1"}), 0) << err.str();
+    EXPECT_EQ(ReadFile("Wörter/日本語/E.B1"), ListBytes(2, "", {{"a", "b"}}));
+    EXPECT_EQ(Run({"show", "Wörter/日本語/e.b1"}), 0) << err.str();
+    EXPECT_EQ(Run({"import", "-l", "en", "in.txt", "Wörter/語.B1"}), 1);
+    EXPECT_TRUE(ErrHas("Wörter/語.B1: the file name has characters the trainer cannot list")) << err.str();
+    EXPECT_FALSE(FileThere("Wörter/語.B1"));
+}
+
+TEST_F(KxlistTest, AListFileIsReplacedThroughItsSymlink) {
+    WriteFile("REAL.B1", "old");
+    std::filesystem::create_symlink("REAL.B1", dir / "LINK.B1");
+    WriteFile("in.txt", "a\tb\n");
+    ASSERT_EQ(Run({"import", "-l", "en", "--force", "in.txt", "LINK.B1"}), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.B1"));
+    EXPECT_EQ(ReadFile("REAL.B1"), ListBytes(2, "", {{"a", "b"}}));
+}
+
+TEST_F(KxlistTest, DashWritesTheListToStandardOutput) {
+    WriteFile("in.txt", "# language: en (English)\n# description: d\na\tb\n");
+    ASSERT_EQ(Run({"import", "in.txt", "-"}), 0) << err.str();
+    EXPECT_EQ(out.str(), ListBytes(2, "d", {{"a", "b"}}));
+    EXPECT_TRUE(ErrHas("1 pair written to standard output")) << err.str();
+}
+
+TEST_F(KxlistTest, AFailingStandardOutputIsAFailure) {
+    WriteFile("D.B1", ListBytes(1, "", {{"Haus", "house"}}));
+    WriteFile("in.txt", "a\tb\n");
+    const std::vector<std::string> commands[] = {
+        {"show", "D.B1"}, {"export", "D.B1"}, {"import", "-l", "en", "in.txt", "-"}, {"--help"}, {"help", "show"}};
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        out.str("");
+        err.str("");
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(RunKxlist(arguments, out, err), 1);
+        EXPECT_TRUE(ErrHas("standard output: could not write")) << err.str();
+        out.clear();
+    }
+}
+
+TEST_F(KxlistTest, ShowAndExportRefuseAFileThatIsNoList) {
+    WriteFile("words.tsv", "Haus\thouse\n");
+    for (const char* command : {"show", "export"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Run({command, "words.tsv"}), 1);
+        EXPECT_TRUE(ErrHas("words.tsv: not a Kwendrix list file (it does not start with \"KX09\")")) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    WriteFile("D.B1", ListBytes(1, "", {{"Haus", "house"}}));
+    EXPECT_EQ(Run({"import", "-l", "de", "D.B1", "E.B1"}), 1);
+    EXPECT_TRUE(ErrHas("D.B1: a list file already, not text")) << err.str();
+    EXPECT_FALSE(FileThere("E.B1"));
+}
+
+TEST_F(KxlistTest, OptionsInEveryFormGetoptKnows) {
+    WriteFile("in.txt", "a\tb\n");
+    WriteFile("-in.txt", "c\td\n");
+    const std::vector<std::string> forms[] = {
+        {"import", "--language=de", "in.txt", "O.B1"},
+        {"import", "--language", "de", "in.txt", "O.B1"},
+        {"import", "-l", "de", "in.txt", "O.B1"},
+        {"import", "-lde", "in.txt", "O.B1"},
+        {"import", "in.txt", "O.B1", "--language", "de"},
+        {"import", "--lang=de", "in.txt", "O.B1"},
+    };
+    for (const auto& arguments : forms) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        std::filesystem::remove(dir / "O.B1");
+        ASSERT_EQ(Run(arguments), 0) << err.str();
+        EXPECT_EQ(ReadFile("O.B1"), ListBytes(1, "", {{"a", "b"}}));
+    }
+    std::filesystem::remove(dir / "O.B1");
+    ASSERT_EQ(Run({"import", "-l", "de", "--", "-in.txt", "O.B1"}), 0) << err.str();
+    EXPECT_EQ(ReadFile("O.B1"), ListBytes(1, "", {{"c", "d"}}));
+}
+
+TEST_F(KxlistTest, HelpOfEachCommandOnStandardOutput) {
+    const std::vector<std::string> asks[] = {
+        {"help", "import"}, {"import", "--help"}, {"import", "-h"}, {"export", "--help"}, {"help", "show"},
+        {"show", "-h"}, {"help"}, {"--help"}, {"-h"},
+    };
+    for (const auto& arguments : asks) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        EXPECT_EQ(Run(arguments), 0);
+        EXPECT_EQ(out.str().rfind("Usage: kxlist", 0), 0u) << out.str();
+        EXPECT_EQ(err.str(), "");
+    }
+    Run({"import", "--help"});
+    for (const char* option : {"--language", "--description", "--delimiter", "--csv", "--tsv", "--header",
+                               "--detect-header", "--fields", "--html", "--replace", "--skip-bad", "--force"})
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
 }
 
 struct UsageCase {
@@ -179,35 +413,44 @@ struct UsageCase {
 TEST_F(KxlistTest, ArgumentsAndFileErrors) {
     WriteFile("short.b1", "KX09\x01\x05" "ab");
     WriteFile("in.txt", "a\tb\n");
+    std::filesystem::create_directories(dir / "folder");
     const UsageCase cases[] = {
         {{}, 2, "no command given"},
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
         {{"show"}, 2, "show takes one list file"},
+        {{"help", "frobnicate"}, 2, "help takes one of the commands show, export, import"},
         {{"import", "--language", "xx", "in.txt", "o"}, 2, "unknown language \"xx\""},
         {{"import", "--language"}, 2, "--language needs a value"},
+        {{"import", "-l"}, 2, "-l needs a value"},
+        {{"import", "--delimiter", "space", "in.txt", "o"}, 2, "unknown delimiter \"space\""},
+        {{"import", "--csv", "--delimiter=pipe", "in.txt", "o"}, 2, "two different delimiters given"},
+        {{"import", "--fields", "2", "in.txt", "o"}, 2, "--fields takes two different column numbers"},
+        {{"import", "--fields", "1,1", "in.txt", "o"}, 2, "--fields takes two different column numbers"},
         {{"import", "in.txt", "O.B1"}, 2, "names no language"},
-        {{"export", "--bogus", "x"}, 2, "unknown option \"--bogus\""},
-        {{"show", "missing.b1"}, 1, "missing.b1: no such file"},
+        {{"export", "--bogus", "x"}, 2, "unknown option \"--bogus\" for export"},
+        {{"show", "-x", "x"}, 2, "unknown option \"-x\" for show"},
+        {{"show", "--csv", "x"}, 2, "unknown option \"--csv\" for show"},
+        {{"show", "missing.b1"}, 1, "missing.b1: No such file or directory"},
+        {{"show", "folder"}, 1, "folder: Is a directory"},
         {{"show", "short.b1"}, 1, "short.b1: the list file is damaged: it ends inside a record"},
-        {{"import", "--language", "en", "nothere.txt", "O.B1"}, 1, "nothere.txt: cannot be read"},
+        {{"import", "--language", "en", "nothere.txt", "O.B1"}, 1, "nothere.txt: No such file or directory"},
+        {{"import", "--language", "en", "in.txt", "nodir/O.B1"}, 1, "nodir/O.B1: no such directory"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(Run(c.arguments), c.exitCode);
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_TRUE(ErrHas(c.message)) << err.str();
         if (c.exitCode == 2) {
-            EXPECT_NE(err.str().find("Usage: kxlist"), std::string::npos);
+            EXPECT_TRUE(ErrHas("Usage: kxlist"));
         }
+        EXPECT_FALSE(FileThere("O.B1"));
     }
-    EXPECT_EQ(Run({"--help"}), 0);
-    EXPECT_NE(out.str().find("kxlist export FILE [--csv]"), std::string::npos);
-    EXPECT_TRUE(err.str().empty());
 }
 
 TEST_F(KxlistTest, TsvRefusesAForeignWordThatWouldReadAsAComment) {
     WriteFile("X.B1", ListBytes(0, "", {{"#1", "first"}}));
     EXPECT_EQ(Run({"export", "X.B1"}), 1);
-    EXPECT_NE(err.str().find("with --csv"), std::string::npos) << err.str();
+    EXPECT_TRUE(ErrHas("with --csv")) << err.str();
     ASSERT_EQ(Run({"export", "X.B1", "--csv"}), 0);
     EXPECT_NE(out.str().find("\"#1\",\"first\""), std::string::npos);
 }

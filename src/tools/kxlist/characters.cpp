@@ -1,0 +1,248 @@
+// The trainer's bytes as UTF-8 text and back: NFC, stress accents, the nearest storable letters.
+#include "tools/kxlist/characters.h"
+
+#include <unictype.h>
+#include <uninorm.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/keys.h"
+
+namespace {
+
+// The font codes of Russian letters that have no Latin look-alike.
+bool IsRussianOnly(std::uint8_t code) {
+    return (code >= 0xD2 && code <= 0xE0) || code >= 0xE2;
+}
+
+bool IsCyrillic(char32_t ch) { return ch >= 0x400 && ch <= 0x4FF; }
+
+// The Russian letter a Latin look-alike (or 3, or the e with diaeresis) stands for in a Russian
+// word, or 0 for a byte that is not one.
+char32_t RussianLookAlike(std::uint8_t code) {
+    constexpr std::string_view latin = "aeopcxyABEKMHOPCTXY3\x89";
+    constexpr std::u32string_view russian = U"аеорсхуАВЕКМНОРСТХУЗё";
+    std::size_t at = latin.find(static_cast<char>(code));
+    return at == std::string_view::npos ? U'\0' : russian[at];
+}
+
+// The code 1..31 or 127 whose code page 437 glyph the character is (§ is 21), or -1. The
+// export writes these codes as their glyphs, so reading the glyph gives the code back.
+int ControlCodeOfGlyph(char32_t ch) {
+    for (int code = 1; code < 128; code = code == 31 ? 127 : code + 1)
+        if (UnicodeFromCp437(static_cast<std::uint8_t>(code), false) == ch) return code;
+    return -1;
+}
+
+// The trainer's byte of one character, or -1. A byte counts only when the export writes it as
+// this character again: with the screen font, 209-255 are its letters, so α or Γ have no byte.
+int TrainerByte(char32_t ch) {
+    if (ch == U'\u00A0' || ch == U'\u202F') return ' ';   // no-break spaces
+    if (ch == U'\t' || ch == U'\n' || ch == U'\r' || ch == U'\v' || ch == U'\f') return ' ';
+    if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
+    if (ch < 0x20 || ch == 0x7F) return -1;   // raw control codes are no text
+    int byte = TrainerByteFromUnicode(ch);
+    if (byte > 0 && (UnicodeFromCp437(static_cast<std::uint8_t>(byte), true) == ch || IsCyrillic(ch)))
+        return byte;
+    return ControlCodeOfGlyph(ch);
+}
+
+std::u32string Normalized(uninorm_t form, const std::u32string& text) {
+    if (text.empty()) return text;
+    std::size_t length = 0;
+    std::uint32_t* result = u32_normalize(form, reinterpret_cast<const std::uint32_t*>(text.data()), text.size(),
+                                          nullptr, &length);
+    if (result == nullptr) return text;   // out of memory: the text as it is
+    std::u32string normalized(reinterpret_cast<const char32_t*>(result), length);
+    std::free(result);
+    return normalized;
+}
+
+// Letters without a decomposition that leads to a storable letter, and signs that word
+// processors put in place of plain ones.
+struct NearestLetters {
+    char32_t ch;
+    const char* by;
+};
+constexpr NearestLetters nearestLetters[] = {
+    {U'œ', "oe"}, {U'Œ', "OE"}, {U'ø', "o"},  {U'Ø', "O"},   {U'ł', "l"},  {U'Ł', "L"},
+    {U'đ', "d"},  {U'Đ', "D"},  {U'ð', "d"},  {U'Ð', "D"},   {U'þ', "th"}, {U'Þ', "TH"},
+    {U'ı', "i"},  {U'ẞ', "SS"}, {U'ĳ', "ij"}, {U'Ĳ', "IJ"},  {U'‘', "'"},  {U'’', "'"},
+    {U'‚', "'"},  {U'‹', "<"},  {U'›', ">"},  {U'“', "\""},  {U'”', "\""}, {U'„', "\""},
+    {U'‐', "-"},  {U'‑', "-"},  {U'–', "-"},  {U'—', "-"},   {U'…', "..."}, {U'€', "EUR"},
+    {U'×', "x"},  {U'©', "(c)"}, {U'®', "(R)"}, {U'™', "TM"},
+};
+
+// The trainer's bytes of a whole text, or false when a character has none.
+bool TrainerBytes(const std::u32string& text, std::string& bytes) {
+    bytes.clear();
+    for (char32_t ch : text) {
+        int byte = TrainerByte(ch);
+        if (byte <= 0) return false;
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
+// The nearest storable letters of a character: the table, else its decomposition with accents
+// taken off from the last until what is left can be stored (ǘ becomes ü, Ê becomes E).
+bool NearestStorable(char32_t ch, std::string& bytes, std::string& utf8) {
+    // An accent left over after NFC has no letter to sit on that the trainer has: left out.
+    if (uc_is_general_category(ch, UC_CATEGORY_M)) {
+        bytes.clear();
+        utf8.clear();
+        return true;
+    }
+    for (const NearestLetters& nearest : nearestLetters) {
+        if (nearest.ch == ch) {
+            bytes = utf8 = nearest.by;
+            return true;
+        }
+    }
+    std::u32string decomposed = Normalized(UNINORM_NFKD, std::u32string(1, ch));
+    while (decomposed.size() > 1 && uc_combining_class(decomposed.back()) != 0) {
+        decomposed.pop_back();
+        std::u32string composed = Normalized(UNINORM_NFC, decomposed);
+        if (TrainerBytes(composed, bytes)) {
+            utf8.clear();
+            for (char32_t letter : composed) AppendUtf8(utf8, letter);
+            return true;
+        }
+    }
+    // A compatibility form of plain letters (ﬁ, ½ has a byte of its own).
+    if (decomposed.size() > 1 || decomposed[0] != ch) {
+        std::u32string composed = Normalized(UNINORM_NFC, decomposed);
+        if (TrainerBytes(composed, bytes)) {
+            utf8.clear();
+            for (char32_t letter : composed) AppendUtf8(utf8, letter);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drops U+0300 and U+0301 on Cyrillic letters (in decomposed text): in Russian learning material
+// they only mark the stressed vowel, and the trainer has no such letters.
+std::u32string WithoutStressAccents(const std::u32string& decomposed, std::size_t& dropped) {
+    std::u32string kept;
+    kept.reserve(decomposed.size());
+    char32_t base = 0;
+    for (char32_t ch : decomposed) {
+        if (uc_combining_class(ch) == 0) base = ch;
+        if ((ch == U'\u0300' || ch == U'\u0301') && IsCyrillic(base)) {
+            ++dropped;
+            continue;
+        }
+        kept.push_back(ch);
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string Utf8FromTrainer(std::string_view bytes) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find(' ', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view word = bytes.substr(start, end - start);
+        bool russian = false;
+        for (char byte : word) russian = russian || IsRussianOnly(static_cast<std::uint8_t>(byte));
+        for (char byte : word) {
+            auto code = static_cast<std::uint8_t>(byte);
+            char32_t ch = russian ? RussianLookAlike(code) : U'\0';
+            AppendUtf8(out, ch != U'\0' ? ch : UnicodeFromCp437(code, true));
+        }
+        if (end < bytes.size()) out.push_back(' ');
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string DescribeCharacter(char32_t ch) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    std::string text = code;
+    if (uc_is_general_category(ch, UC_CATEGORY_M)) return text + " (a combining accent)";
+    if (uc_is_general_category(ch, UC_CATEGORY_C)) return text + " (a control character)";
+    if (uc_is_general_category(ch, UC_CATEGORY_Z)) return text + " (a space)";
+    text += " \"";
+    AppendUtf8(text, ch);
+    return text + "\"";
+}
+
+Conversion TrainerFromUtf8(std::string_view text, const ConvertOptions& options, ConversionNotes& notes) {
+    Conversion result;
+    std::u32string characters;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::int32_t ch = NextUtf8(text, pos);
+        if (ch < 0) {
+            result.problem = "character " + std::to_string(characters.size() + 1) + ": the text is not UTF-8";
+            return result;
+        }
+        characters.push_back(static_cast<char32_t>(ch));
+    }
+    std::size_t dropped = 0;
+    std::u32string normal = Normalized(UNINORM_NFC, WithoutStressAccents(Normalized(UNINORM_NFD, characters), dropped));
+    std::map<std::string, Replacement> replaced;
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        char32_t ch = normal[i];
+        if (int byte = TrainerByte(ch); byte > 0) {
+            result.bytes.push_back(static_cast<char>(byte));
+            continue;
+        }
+        std::string bytes, by;
+        bool nearest = NearestStorable(ch, bytes, by);
+        if (nearest && options.replace) {
+            result.bytes += bytes;
+            std::string original;
+            AppendUtf8(original, ch);
+            Replacement& replacement = replaced[original];
+            replacement.by = by;
+            ++replacement.count;
+            continue;
+        }
+        result.problem = "character " + std::to_string(i + 1) + ": " + DescribeCharacter(ch) +
+                         " has no letter in the trainer's character set";
+        if (nearest) result.problem += by.empty() ? " (--replace leaves it out)" : " (--replace writes \"" + by + "\")";
+        result.bytes.clear();
+        return result;
+    }
+    // Only a text that is taken counts in the summary.
+    notes.stressDropped += dropped;
+    for (const auto& [original, replacement] : replaced) {
+        Replacement& total = notes.replaced[original];
+        total.by = replacement.by;
+        total.count += replacement.count;
+    }
+    return result;
+}
+
+std::string DescribeNotes(const ConversionNotes& notes) {
+    std::string text;
+    if (notes.stressDropped > 0)
+        text += "kxlist: " + std::to_string(notes.stressDropped) +
+                (notes.stressDropped == 1 ? " stress accent" : " stress accents") +
+                " on Cyrillic letters left out\n";
+    if (!notes.replaced.empty()) {
+        text += "kxlist: replaced";
+        const char* separator = " ";
+        for (const auto& [original, replacement] : notes.replaced) {
+            std::size_t pos = 0;
+            std::int32_t ch = NextUtf8(original, pos);
+            text += separator;
+            if (replacement.by.empty())
+                text += DescribeCharacter(static_cast<char32_t>(ch)) + " left out";
+            else
+                text += original + " by " + replacement.by;
+            text += " (" + std::to_string(replacement.count) + ")";
+            separator = ", ";
+        }
+        text += "\n";
+    }
+    return text;
+}

@@ -1,0 +1,66 @@
+// Word lists from UTF-8 text as other programs write it: tab-separated text, CSV with any of
+// five delimiters, Anki's notes export with its header lines, HTML fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tools/kxlist/characters.h"
+
+// The delimiters kxlist reads and writes: tab, comma, semicolon, pipe, colon.
+// A tab-separated text is split at every tab (no quoting, so quotes are ordinary characters),
+// except in an Anki export; every other delimiter is CSV with quoting.
+std::optional<char> DelimiterFromName(std::string_view name);   // "semicolon" or ";"
+std::string DelimiterName(char delimiter);                       // "semicolon"
+
+// What to do with the first row of the text.
+enum class HeaderRow {
+    data,     // it is a pair like any other
+    skip,     // it holds column headings
+    detect,   // it holds column headings when both of its fields look like ones (Front, Back)
+};
+
+struct ReadOptions {
+    std::optional<char> delimiter;   // none: the Anki "#separator:" line, else detected
+    HeaderRow header = HeaderRow::data;
+    bool html = false;               // strip HTML even without an Anki "#html:true" line
+    std::optional<std::pair<std::size_t, std::size_t>> fields;   // the 1-based columns of the pair
+    ConvertOptions characters;
+};
+
+struct TextPair {
+    std::string foreign;       // the trainer's bytes
+    std::string translation;
+};
+struct TextProblem {
+    std::size_t line;
+    std::string message;       // "column 2, character 5: ..." or a whole-line problem
+};
+
+struct ParsedText {
+    std::vector<TextPair> pairs;
+    std::vector<TextProblem> problems;      // bad lines, in order; their pairs are left out
+    std::optional<TextProblem> syntaxError; // CSV that cannot be read at all: nothing is taken
+    std::optional<std::uint8_t> language;   // from a "# language:" header line
+    std::optional<std::string> description; // from a "# description:" header line (trainer bytes, uncut)
+    std::optional<std::string> fileName;    // from a "# file:" header line (as written)
+    char delimiter = '\t';
+    bool delimiterDetected = false;         // neither given nor named by an Anki header line
+    bool anki = false;                      // the text had Anki header lines
+    bool html = false;                      // fields were stripped of HTML
+    std::size_t headerLine = 0;             // the line of column headings left out, or 0
+    ConversionNotes notes;                  // stress accents dropped, letters replaced
+};
+
+// Reads a whole text (a byte-order mark and CRLF allowed; "#" lines at the start are header
+// lines or comments, later ones comments; empty lines are passed over).
+ParsedText ParseTextList(std::string_view text, const ReadOptions& options);
+
+// A field with its HTML taken out: tags removed (<br>, <div>, <p> and <li> as a blank),
+// character references decoded, &nbsp; as a space, runs of blanks as one.
+std::string StripHtml(std::string_view html);
