@@ -15,7 +15,9 @@ struct HeapBlock {
 
 // State
 inline long heapUsedBytes = 0;   // bytes handed out through HeapGet and not given back
-inline std::unordered_map<void*, HeapBlock> heapBlocks;   // every block handed out and not given back
+// Every block handed out and not given back. Never destroyed: blocks still out when the
+// program ends stay reachable (the end gives the memory back; leak checkers see no leak).
+inline std::unordered_map<void*, HeapBlock>& heapBlocks = *new std::unordered_map<void*, HeapBlock>;
 
 // Whether one piece of `bytes` can still be obtained (the memory test before a list block).
 bool HeapCanHold(std::size_t bytes);
