@@ -1,11 +1,16 @@
-// The largest list saved and loaded again, against a plain copy of the same bytes, and the
-// list browser's header scan of a big folder.
+// The largest list saved and loaded again, against a plain copy of the same bytes; the peak
+// memory a load and a save of it take, against its size; and the list browser's header scan of
+// a big folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "chooser/choosefile.h"
 #include "lists/listfile.h"
@@ -25,13 +30,13 @@ fs::path EnterFreshFolder(const std::string& name) {
     return folder;
 }
 
-// The largest list the trainer builds: 16383 pairs of 80-character texts.
-void FillLargestList() {
+// The largest list the trainer builds: 16383 pairs of 80-character texts (or fewer of them).
+void FillLargestList(std::uint16_t pairs = maxListEntries) {
     AllocateFirstBlock();
     entryCount = 0;
     listLanguage = 2;
     listDescription = std::string(65, 'd');
-    while (entryCount < maxListEntries) {
+    while (entryCount < pairs) {
         AppendEntry();
         SetForeignWord(entryCount, std::string(80, static_cast<char>('a' + entryCount % 26)));
         SetTranslation(entryCount, std::string(80, static_cast<char>(0xD1 + entryCount % 40)));
@@ -103,6 +108,72 @@ void BM_PlainCopyStreams(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopyStreams)->Unit(benchmark::kMillisecond);
 
+// ---- Peak memory ----
+//
+// The peak is measured in a process of its own (this program started again with peakChildFlag),
+// so that no memory an earlier benchmark freed, and the allocator kept, hides what a load takes.
+
+constexpr std::string_view peakChildFlag = "--peak-of-load-and-save";
+constexpr std::uint16_t peakListPairs = maxListEntries - 1;   // a list one pair short of full
+
+// A "VmRSS:"-style line of /proc/self/status, in bytes.
+long StatusBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size()) * 1024;
+    }
+    return -1;
+}
+
+// Sets the peak resident size back to the present one.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// In the child: LARGEST.KXL of the current folder loaded and saved; the rise of the peak above
+// the resident size before, after the load and after the save, in bytes, to PEAK.TXT.
+int MeasurePeakChild() {
+    AllocateFirstBlock();
+    listFileName = "LARGEST.KXL";
+    const long before = StatusBytes("VmRSS:");
+    ResetPeak();
+    LoadList();
+    const long afterLoad = StatusBytes("VmHWM:");
+    SaveList();
+    const long afterSave = StatusBytes("VmHWM:");
+    ReleaseList();
+    std::ofstream("PEAK.TXT") << afterLoad - before << ' ' << afterSave - before;
+    return before < 0 || afterSave < 0 ? 1 : 0;
+}
+
+void BM_ListPeakMemory(benchmark::State& state) {
+    EnterFreshFolder("peak");
+    FillLargestList(peakListPairs);
+    listFileName = "LARGEST.KXL";
+    SaveList();
+    ReleaseList();
+    const double fileBytes = static_cast<double>(fs::file_size("LARGEST.KXL"));
+    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' " +
+                                std::string(peakChildFlag);
+    long loadRise = 0, saveRise = 0;
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        std::ifstream result("PEAK.TXT");
+        long load = 0, save = 0;
+        result >> load >> save;
+        loadRise = std::max(loadRise, load);
+        saveRise = std::max(saveRise, save);
+    }
+    state.counters["file_MiB"] = fileBytes / (1024 * 1024);
+    state.counters["load_rise_MiB"] = static_cast<double>(loadRise) / (1024 * 1024);
+    state.counters["load_save_rise_MiB"] = static_cast<double>(saveRise) / (1024 * 1024);
+    // What the issue bounds: the rise of a load and a save against the file's size (at most 1.3).
+    state.counters["rise_per_file_byte"] = static_cast<double>(saveRise) / fileBytes;
+}
+BENCHMARK(BM_ListPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The browser's scan of a folder of 2000 files: 1000 lists of the chosen language, 500 of
 // another, 500 other files.
 void BM_ScanListFolder(benchmark::State& state) {
@@ -133,13 +204,14 @@ BENCHMARK(BM_ScanListFolder)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && argv[1] == peakChildFlag) return MeasurePeakChild();
     fs::path start = fs::current_path();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::current_path(start);
-    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan"}) {
+    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan", "peak"}) {
         fs::remove_all(fs::temp_directory_path() / (std::string("kwbench-") + name));
     }
     return 0;

@@ -1,6 +1,7 @@
 // List files: the "KX09" header and the word pair records, loaded into and saved from the store.
 #include "lists/listfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +17,12 @@
 
 namespace {
 
-// The largest record the store can give: two texts of 80 characters with their length bytes.
+// The largest record of a file (two texts of 255 characters with their length bytes) and the
+// largest the store gives (two of 80).
+constexpr std::size_t maxFileRecordBytes = 2 * (1 + 255);
 constexpr std::size_t maxStoredRecordBytes = 2 * (1 + maxPairText);
 
-std::uint8_t ByteAt(std::string_view bytes) { return static_cast<std::uint8_t>(bytes[0]); }
+std::uint8_t ByteAt(const char* bytes) { return static_cast<std::uint8_t>(bytes[0]); }
 
 // A counted text, cut to maxLength characters.
 void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) {
@@ -28,28 +31,24 @@ void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) 
     out.append(kept);
 }
 
-// A slot's text as the store holds it (a damaged length counts as the slot's 80 characters).
-std::string_view SlotText(const PairSlot& slot) {
-    return std::string_view(slot.chars, slot.length <= maxPairText ? slot.length : maxPairText);
-}
-
-// Tops the piece up to `wanted` unused bytes or the whole rest of the file; false when it holds
-// fewer, with error set when a read failed.
+// Tops the buffer up to `wanted` unused bytes (at most a record's) or the whole rest of the
+// file; false when it holds fewer, with error set when a read failed.
 bool FillReader(ListReader& reader, std::size_t wanted, int& error) {
     error = dosOk;
-    while (reader.piece.size() - reader.pos < wanted && !reader.fileDone) {
-        reader.piece.erase(0, reader.pos);
+    if (reader.buffer.empty()) reader.buffer.resize(reader.pieceBytes + maxFileRecordBytes);
+    while (reader.end - reader.pos < wanted && !reader.fileDone) {
+        std::copy(reader.buffer.begin() + reader.pos, reader.buffer.begin() + reader.end, reader.buffer.begin());
+        reader.end -= reader.pos;
         reader.pos = 0;
-        const std::size_t have = reader.piece.size();
-        reader.piece.resize(have + reader.pieceBytes);
+        const std::size_t room = reader.buffer.size() - reader.end;
         std::size_t got = 0;
-        error = DosRead(*reader.file, reader.piece.data() + have, reader.pieceBytes, got);
-        reader.piece.resize(have + got);
+        error = DosRead(*reader.file, reader.buffer.data() + reader.end, room, got);
+        reader.end += got;
         if (error != dosOk) return false;
         // DosRead stops short only at the end of the file.
-        if (got < reader.pieceBytes) reader.fileDone = true;
+        if (got < room) reader.fileDone = true;
     }
-    return reader.piece.size() - reader.pos >= wanted;
+    return reader.end - reader.pos >= wanted;
 }
 
 // `count` bytes of the file, valid until the next take; a failed read is the run-time error
@@ -57,19 +56,30 @@ bool FillReader(ListReader& reader, std::size_t wanted, int& error) {
 std::string_view TakeBytes(ListReader& reader, std::size_t count) {
     int error = dosOk;
     if (!FillReader(reader, count, error)) RunError(error != dosOk ? error : dosReadPastEnd);
-    std::string_view bytes(reader.piece.data() + reader.pos, count);
+    std::string_view bytes(reader.buffer.data() + reader.pos, count);
     reader.pos += count;
     return bytes;
 }
 
 // A length byte and that many characters, all of them.
-std::string_view TakeCounted(ListReader& reader) { return TakeBytes(reader, ByteAt(TakeBytes(reader, 1))); }
+std::string_view TakeCounted(ListReader& reader) {
+    return TakeBytes(reader, ByteAt(TakeBytes(reader, 1).data()));
+}
 
-// Writes the piece once it has gathered a piece's worth (or at the end, everything left).
+// A slot's text as the file holds it (a damaged length counts as the slot's 80 characters),
+// put at `out`; the bytes it took.
+std::size_t PutSlot(char* out, const PairSlot& slot) {
+    const std::size_t length = slot.length <= maxPairText ? slot.length : maxPairText;
+    out[0] = static_cast<char>(length);
+    std::copy(slot.chars, slot.chars + length, out + 1);
+    return 1 + length;
+}
+
+// Writes the bytes gathered once they are at least `atLeast` (at the end: all that are left).
 void FlushWriter(ListWriter& writer, std::size_t atLeast) {
-    if (writer.piece.size() < atLeast || writer.piece.empty()) return;
-    if (writer.error == dosOk) writer.error = DosWrite(*writer.file, writer.piece.data(), writer.piece.size());
-    writer.piece.clear();
+    if (writer.used < atLeast || writer.used == 0) return;
+    if (writer.error == dosOk) writer.error = DosWrite(*writer.file, writer.buffer.data(), writer.used);
+    writer.used = 0;
 }
 
 }  // namespace
@@ -93,8 +103,8 @@ int ReadListFileHeader(ListReader& reader, ListHeader& header) {
     int error = dosOk;
     if (!FillReader(reader, listSignature.size() + 2, error)) return error != dosOk ? error : dosReadPastEnd;
     header.signatureOk = TakeBytes(reader, listSignature.size()) == listSignature;
-    header.language = ByteAt(TakeBytes(reader, 1));
-    const std::size_t length = ByteAt(TakeBytes(reader, 1));
+    header.language = ByteAt(TakeBytes(reader, 1).data());
+    const std::size_t length = ByteAt(TakeBytes(reader, 1).data());
     if (!FillReader(reader, length, error)) return error != dosOk ? error : dosReadPastEnd;
     header.description = CutText(TakeBytes(reader, length), maxDescription);
     return dosOk;
@@ -103,10 +113,24 @@ int ReadListFileHeader(ListReader& reader, ListHeader& header) {
 bool ListReaderAtEnd(ListReader& reader) {
     int error = dosOk;
     if (!FillReader(reader, 1, error) && error != dosOk) RunError(error);
-    return reader.pos == reader.piece.size();
+    return reader.pos == reader.end;
 }
 
 void ReadListRecord(ListReader& reader, std::uint16_t i) {
+    int error = dosOk;
+    if (FillReader(reader, maxFileRecordBytes, error)) {
+        // The whole record is in the buffer, however long its texts.
+        const char* record = reader.buffer.data() + reader.pos;
+        const std::size_t foreignLength = ByteAt(record);
+        const char* translation = record + 1 + foreignLength;
+        const std::size_t translationLength = ByteAt(translation);
+        SetForeignWord(i, std::string_view(record + 1, foreignLength));
+        SetTranslation(i, std::string_view(translation + 1, translationLength));
+        reader.pos += 2 + foreignLength + translationLength;
+        return;
+    }
+    if (error != dosOk) RunError(error);
+    // The last bytes of the file: a record cut short stops at the text it lacks.
     SetForeignWord(i, TakeCounted(reader));
     SetTranslation(i, TakeCounted(reader));
 }
@@ -123,14 +147,17 @@ bool ReadListRecords(ListReader& reader, bool stopAtLimit) {
 // ---- Writing ----
 
 void WriteListHeader(ListWriter& writer, std::uint8_t language, std::string_view description) {
-    writer.piece.reserve(listPieceBytes + maxStoredRecordBytes);
-    PutListHeader(writer.piece, language, description);
-    FlushWriter(writer, listPieceBytes);
+    std::string header;
+    PutListHeader(header, language, description);
+    writer.buffer.resize(listPieceBytes + maxStoredRecordBytes);
+    header.copy(writer.buffer.data(), header.size());
+    writer.used = header.size();
 }
 
 void WriteListRecord(ListWriter& writer, std::uint16_t i) {
-    PutListRecord(writer.piece, SlotText(currentBlock->foreign[i % pairsPerBlock]),
-                  SlotText(currentBlock->translation[i % pairsPerBlock]));
+    char* out = writer.buffer.data() + writer.used;
+    const std::size_t foreignBytes = PutSlot(out, currentBlock->foreign[i % pairsPerBlock]);
+    writer.used += foreignBytes + PutSlot(out + foreignBytes, currentBlock->translation[i % pairsPerBlock]);
     FlushWriter(writer, listPieceBytes);
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::string_view listSignature = "KX09";
 inline constexpr std::size_t maxListHeaderBytes = 4 + 1 + 1 + 255;
 // Lists are read and written in pieces of this size: one system call each, and never more of
 // the file in memory than a piece and a record.
-inline constexpr std::size_t listPieceBytes = 64 * 1024;
+inline constexpr std::size_t listPieceBytes = 256 * 1024;
 
 struct ListHeader {
     bool signatureOk = false;   // the file starts with listSignature
@@ -40,9 +40,10 @@ void PutListRecord(std::string& out, std::string_view foreign, std::string_view 
 struct ListReader {
     DosFile* file = nullptr;
     std::size_t pieceBytes = listPieceBytes;
-    std::string piece;       // bytes read; those not yet used start at pos
+    std::string buffer;      // a piece and room for one record; the unused bytes are pos to end
     std::size_t pos = 0;
-    bool fileDone = false;   // the file has no bytes beyond `piece`
+    std::size_t end = 0;
+    bool fileDone = false;   // the file has no bytes beyond `end`
 };
 
 // The header: dosOk, or the error of a failed read, or dosReadPastEnd when the file ends inside
@@ -64,10 +65,12 @@ bool ReadListRecords(ListReader& reader, bool stopAtLimit);
 // is written after it.
 struct ListWriter {
     DosFile* file = nullptr;
-    std::string piece;   // bytes not yet written
+    std::string buffer;      // a piece and room for one record
+    std::size_t used = 0;    // bytes of `buffer` not yet written
     int error = dosOk;
 };
 
+// The header first, then the records.
 void WriteListHeader(ListWriter& writer, std::uint8_t language, std::string_view description);
 // The record of entry i, on currentBlock.
 void WriteListRecord(ListWriter& writer, std::uint16_t i);
