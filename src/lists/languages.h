@@ -31,7 +31,7 @@ struct ListLanguage {
 // ORDER: rows by code. The list-language menu offers them as items 1 to 6 and the import's
 // language menu as items 1 to 5 (the old layouts know no Portuguese, the second and third no
 // Russian); the key layouts and the keyboard help (keyboard/listlanguage.cpp) and the data
-// sources' "@language N" lines (tools/kxdata) use the same codes.
+// sources' "# language:" lines (tools/kxdata, through kxlist's reader) use the short names.
 inline constexpr std::array<ListLanguage, 6> listLanguages = {{
     // code              prefix  name               old   short   title          Russian
     {noLanguage,         "",     msgNoLanguageName, "",   "none", "no language", false},

@@ -1,4 +1,5 @@
-// The build-time tool KXDATA: readable sources that are not well-formed UTF-8 stop the build.
+// The build-time tool KXDATA: readable sources that are not well-formed UTF-8 stop the build, and
+// sample lists are read as kxlist reads tab-separated text.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -49,6 +50,35 @@ TEST_F(KxdataTest, TextThatIsNotWellFormedUtf8StopsTheBuild) {
     WriteFile("in.txt", "first line\n\xC3\x9C" "bung\n");
     EXPECT_EQ(Run("text in.txt out.txt"), 0) << err;
     EXPECT_EQ(ReadFile("out.txt"), "first line\r\n\x9A" "bung\r\n");
+}
+
+TEST_F(KxdataTest, ASampleListIsKxlistsTabSeparatedText) {
+    const std::string head = "# a comment\n# file: DTEST!1.B1\n# language: de (German)\n# description: Test\n";
+    WriteFile("in.tsv", head + "das Haus\tthe house\n# a later comment\n\nT\xC3\xBCr\tdoor\n");
+    ASSERT_EQ(Run("list in.tsv ."), 0) << err;
+    EXPECT_EQ(ReadFile("DTEST!1.B1"), std::string("KX09\x01\x04Test\x08" "das Haus\x09the house\x03T\x81r\x04" "door"));
+
+    struct Case {
+        const char* what;
+        std::string source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no file line", "# language: de\n# description: x\na\tb\n", "kxdata: in.tsv: needs \"# file:\""},
+        {"an empty side", head + "a\tb\n\tc\n", "kxdata: in.tsv:6: an empty side ends input in the trainer"},
+        {"one column", head + "a\n", "kxdata: in.tsv:5: expected two columns"},
+        {"a name off the scheme", "# file: XTEST.B1\n# language: de\n# description: x\na\tb\n",
+         "does not follow the name scheme"},
+        {"no pairs", head, "kxdata: in.tsv: no pairs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "DTEST!1.B1");
+        WriteFile("in.tsv", c.source);
+        EXPECT_EQ(Run("list in.tsv ."), 1);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(FileThere("DTEST!1.B1"));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "lists/listfile.h"
 #include "platform/counted.h"
 #include "platform/keys.h"
+#include "tools/kxlist/reader.h"
 
 namespace {
 
@@ -222,52 +223,35 @@ bool FollowsNameScheme(const std::string& name, int language) {
     return true;
 }
 
-// list TSV OUTDIR: a word list from lines "@file NAME", "@language N", "@description TEXT",
-// then one pair per line, foreign word TAB translation; '#' starts a comment line.
+// list TSV OUTDIR: a word list from kxlist's tab-separated text: "# file:", "# language:" and
+// "# description:" lines, then one pair a line, foreign word TAB translation. It is read by
+// kxlist's own reader, so a sample source is exactly what "kxlist import" takes.
 int MakeList(const std::vector<std::string>& args) {
     if (args.size() != 2) Fail("list", "usage: list TSV OUTDIR");
-    std::vector<std::string> lines = SplitLines(ReadWholeFile(args[0]));
-    std::string name;
-    std::string description;
-    int language = -1;
-    std::string pairs;
-    int pairCount = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        std::string where = Where(args[0], i);
-        if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("@file ", 0) == 0) {
-            name = line.substr(6);
-        } else if (line.rfind("@language ", 0) == 0) {
-            language = std::atoi(line.c_str() + 10);
-            if (language < 0 || language >= static_cast<int>(listLanguages.size()))
-                Fail(where, "list languages are 0 to " + std::to_string(listLanguages.size() - 1));
-        } else if (line.rfind("@description ", 0) == 0) {
-            description = TrainerText(line.substr(13), where);
-            if (description.size() > maxDescription)
-                Fail(where, "a description has at most 65 characters");
-        } else {
-            std::size_t tab = line.find('\t');
-            if (tab == std::string::npos || line.find('\t', tab + 1) != std::string::npos)
-                Fail(where, "a pair is a foreign word, one TAB and its translation");
-            std::string foreign = TrainerText(line.substr(0, tab), where);
-            std::string translation = TrainerText(line.substr(tab + 1), where);
-            if (foreign.empty() || translation.empty()) Fail(where, "an empty side ends input in the trainer");
-            if (foreign.size() > maxPairText || translation.size() > maxPairText)
-                Fail(where, "a side has at most 80 characters");
-            PutListRecord(pairs, foreign, translation);
-            ++pairCount;
-        }
+    const std::string& source = args[0];
+    ReadOptions options;
+    options.delimiter = '\t';
+    ParsedText parsed = ParseTextList(ReadWholeFile(source), options);
+    if (parsed.syntaxError)
+        Fail(parsed.syntaxError->line == 0 ? source : Where(source, parsed.syntaxError->line - 1),
+             parsed.syntaxError->message);
+    if (!parsed.problems.empty()) Fail(Where(source, parsed.problems[0].line - 1), parsed.problems[0].message);
+    if (!parsed.fileName || !parsed.language || !parsed.description || parsed.description->empty())
+        Fail(source, "needs \"# file:\", \"# language:\" and \"# description:\" lines");
+    if (parsed.description->size() > maxDescription) Fail(source, "a description has at most 65 characters");
+    const std::string& name = *parsed.fileName;
+    if (name.size() > maxDosName || !FollowsNameScheme(name, *parsed.language))
+        Fail(source, "the name " + name + " does not follow the name scheme of its language");
+    if (parsed.pairs.empty()) Fail(source, "no pairs");
+    ListFileContents list;
+    list.language = *parsed.language;
+    list.description = *parsed.description;
+    for (const TextPair& pair : parsed.pairs) {
+        if (pair.foreign.empty() || pair.translation.empty())
+            Fail(Where(source, pair.line - 1), "an empty side ends input in the trainer");
+        list.pairs.emplace_back(pair.foreign, pair.translation);
     }
-    if (language < 0 || name.empty() || description.empty())
-        Fail(args[0], "needs @file, @language and @description");
-    if (name.size() > maxDosName || !FollowsNameScheme(name, language))
-        Fail(args[0], "the name " + name + " does not follow the name scheme of its language");
-    if (pairCount == 0) Fail(args[0], "no pairs");
-    std::string out;
-    PutListHeader(out, static_cast<std::uint8_t>(language), description);
-    out += pairs;
-    WriteWholeFile(args[1] + "/" + name, out);
+    WriteWholeFile(args[1] + "/" + name, ListToBytes(list));
     return 0;
 }
 

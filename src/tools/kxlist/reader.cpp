@@ -326,6 +326,7 @@ void TakeRow(ParsedText& parsed, const Row& row, const ReadOptions& options, con
     std::size_t foreign = 0, translation = 0;
     std::string problem;
     TextPair pair;
+    pair.line = row.line;
     if (!PairColumns(row, options, header, foreign, translation, problem) ||
         !ConvertField(row.fields[foreign - 1], foreign, options, parsed, pair.foreign, problem) ||
         !ConvertField(row.fields[translation - 1], translation, options, parsed, pair.translation, problem)) {

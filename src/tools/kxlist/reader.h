@@ -36,6 +36,7 @@ struct ReadOptions {
 struct TextPair {
     std::string foreign;       // the trainer's bytes
     std::string translation;
+    std::size_t line = 0;      // the line the pair starts on
 };
 struct TextProblem {
     std::size_t line;
