@@ -2,6 +2,7 @@
 // and the stop question and correction pop-ups.
 #include "keyboard/editline.h"
 
+#include <algorithm>
 #include <new>
 
 #include "driver/config.h"
@@ -72,21 +73,85 @@ struct EditState {
     int startColumn = 1;      // window column where the text begins
     int row = 1;              // window row of the line
     std::size_t p = 1;        // cursor position within the text, 1..length + 1
+    std::size_t capacity = 0; // most characters the text takes
+    std::size_t cells = 1;    // columns of the field: the start column to column 79
+    std::size_t offset = 0;   // characters scrolled out at the left edge
+    bool scrolledShown = false;   // the field on screen is the scrolled view
 };
 
-bool HasRoom(const EditState& edit) {
-    return edit.startColumn + static_cast<int>(edit.text.size()) <= lastTextColumn;
+// Markers of a scrolled field: text lies beyond the left or the right edge.
+constexpr std::uint8_t moreLeftMark = 0x11;
+constexpr std::uint8_t moreRightMark = 0x10;
+// A field narrower than this does not scroll: its markers would leave no room for the text.
+constexpr std::size_t minScrollCells = 4;
+
+bool HasRoom(const EditState& edit) { return edit.text.size() < edit.capacity; }
+
+// The text no longer fits before the field's last column, which holds the cursor behind it.
+bool Scrolled(const EditState& edit) { return edit.text.size() + 1 > edit.cells; }
+
+// The offset that keeps the cursor in view: never on a marker, and no columns left empty at
+// the right while text lies beyond the left edge.
+void FitOffset(EditState& edit) {
+    const std::size_t length = edit.text.size();
+    const std::size_t cells = edit.cells;
+    const std::size_t cursor = edit.p - 1;
+    if (!Scrolled(edit)) {
+        edit.offset = 0;
+        return;
+    }
+    std::size_t offset = std::min(edit.offset, length + 1 - cells);
+    if (offset > 0 && cursor < offset + 1) offset = cursor > 0 ? cursor - 1 : 0;
+    const bool moreRight = offset + cells - 1 < length;
+    if (moreRight && cursor - offset > cells - 2) offset = cursor == length ? length + 1 - cells : cursor + 2 - cells;
+    edit.offset = offset;
 }
 
-void PlaceCursor(const EditState& edit) {
-    GotoXY(edit.startColumn + static_cast<int>(edit.p) - 1, edit.row);
+void PlaceCursorInView(const EditState& edit) {
+    GotoXY(edit.startColumn + static_cast<int>(edit.p - 1 - edit.offset), edit.row);
 }
 
-void Redraw(const EditState& edit) {
+// The field as it stands. A text that fits is written with one blank behind it (which erases a
+// character left over from a deletion); a longer one shows the part around the cursor with a
+// marker at each edge beyond which text lies.
+void Redraw(EditState& edit) {
+    FitOffset(edit);
     GotoXY(edit.startColumn, edit.row);
-    WriteText(edit.text);
-    PaintBlankInPlace();   // erases a character left over from a deletion
-    PlaceCursor(edit);
+    if (!Scrolled(edit)) {
+        WriteText(edit.text);
+        if (edit.scrolledShown) {
+            // The scrolled view filled the field: blank what the shorter text leaves of it.
+            for (std::size_t k = edit.text.size(); k + 1 < edit.cells; ++k) WriteChar(' ');
+            edit.scrolledShown = false;
+        }
+        PaintBlankInPlace();
+        PlaceCursorInView(edit);
+        return;
+    }
+    const std::size_t length = edit.text.size();
+    for (std::size_t k = 0; k < edit.cells; ++k) {
+        const std::size_t index = edit.offset + k;
+        std::uint8_t ch = ' ';
+        if (k == 0 && edit.offset > 0)
+            ch = moreLeftMark;
+        else if (k == edit.cells - 1)
+            ch = index < length ? moreRightMark : ' ';
+        else if (index < length)
+            ch = static_cast<std::uint8_t>(edit.text[index]);
+        WriteChar(ch);
+    }
+    edit.scrolledShown = true;
+    PlaceCursorInView(edit);
+}
+
+// The cursor moved: only a scrolled field may have to show another part of the text.
+void PlaceCursor(EditState& edit) {
+    const std::size_t offset = edit.offset;
+    FitOffset(edit);
+    if (edit.offset != offset)
+        Redraw(edit);
+    else
+        PlaceCursorInView(edit);
 }
 
 void Insert(EditState& edit, std::uint8_t ch) {
@@ -98,10 +163,13 @@ void Insert(EditState& edit, std::uint8_t ch) {
 
 void ClearText(EditState& edit) {
     GotoXY(edit.startColumn, edit.row);
-    WriteText(std::string(edit.text.size(), ' '));
+    const std::size_t shown = edit.scrolledShown ? edit.cells : edit.text.size();
+    WriteText(std::string(shown, ' '));
     edit.text.clear();
     edit.p = 1;
-    PlaceCursor(edit);
+    edit.offset = 0;
+    edit.scrolledShown = false;
+    PlaceCursorInView(edit);
 }
 
 // Whole-screen copies of the pop-ups live on the heap, as the memory budget of the trainer counts them.
@@ -149,11 +217,16 @@ void RepairEntryRows(std::uint16_t i, const std::string& oldForeign, const std::
 
 }  // namespace
 
-std::string EditLine(bool foreignSide, bool& abort) {
+std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity) {
     abort = false;
     EditState edit;
     edit.startColumn = WhereX();
     edit.row = WhereY();
+    // Columns from the start column to column 79; the last one holds the cursor behind the text.
+    const int cells = lastTextColumn + 2 - edit.startColumn;
+    edit.cells = cells > 0 ? static_cast<std::size_t>(cells) : 1;
+    const std::size_t rowRoom = edit.cells - 1;
+    edit.capacity = capacity > rowRoom && edit.cells >= minScrollCells ? capacity : rowRoom;
     SetTextColour(inputColour);
     PaintBlankInPlace();
 
@@ -267,6 +340,12 @@ std::string EditLine(bool foreignSide, bool& abort) {
         }
         Insert(edit, ch);
     }
+    if (edit.scrolledShown) {
+        // The finished field shows the text from its start.
+        edit.p = 1;
+        edit.offset = 0;
+        Redraw(edit);
+    }
     WriteLine();
     return edit.text;
 }
@@ -298,7 +377,7 @@ void CorrectEarlierEntries() {
     SetTextColour(inputColour);
     // End confirmed inside the pop-up only ends that one input.
     bool ownAbort = false;
-    const std::string search = EditLine(searchForeign, ownAbort);
+    const std::string search = EditLine(searchForeign, ownAbort, maxPairText);
     for (std::uint16_t i = 1; i < n; ++i) {
         SeekEntryBlock(i);
         const std::string oldForeign = ForeignWord(i);
@@ -308,11 +387,11 @@ void CorrectEarlierEntries() {
         WriteLine(oldForeign + ", " + oldTranslation);
         SetTextColour(3);
         WriteText(Message(msgNewForeignWordPrompt) + " ");
-        const std::string newForeign = CutText(EditLine(true, ownAbort), maxPairText);
+        const std::string newForeign = CutText(EditLine(true, ownAbort, maxPairText), maxPairText);
         SetForeignWord(i, newForeign);
         SetTextColour(3);
         WriteText(Message(msgNewTranslationPrompt) + " ");
-        const std::string newTranslation = CutText(EditLine(false, ownAbort), maxPairText);
+        const std::string newTranslation = CutText(EditLine(false, ownAbort, maxPairText), maxPairText);
         SetTranslation(i, newTranslation);
         RestoreScreen(*copy);
         RepairEntryRows(i, oldForeign, oldTranslation, newForeign, newTranslation);

@@ -9,6 +9,7 @@
 #include "keyboard/listlanguage.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
+#include "platform/counted.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
@@ -25,10 +26,10 @@ std::string SideOf(int i, bool foreignSide) {
 // stop question in either input (the list is then to be thrown away).
 bool RetypeEntry(int i) {
     WritePrompt(msgForeignWordPrompt);
-    SetForeignWord(i, EditLine(true, abortFlag));
+    SetForeignWord(i, EditLine(true, abortFlag, maxPairText));
     if (abortFlag) return false;
     WritePrompt(msgTranslationPrompt);
-    SetTranslation(i, EditLine(false, abortFlag));
+    SetTranslation(i, EditLine(false, abortFlag, maxPairText));
     return !abortFlag;
 }
 
@@ -66,7 +67,7 @@ void SearchAndEdit() {
         WritePrompt(msgSideQuestion);
         bool foreignSide = AnsweredKey(sideKeys, 1);
         WritePrompt(msgSearchTextPrompt);
-        std::string searchText = EditLine(foreignSide, abortFlag);
+        std::string searchText = EditLine(foreignSide, abortFlag, maxPairText);
         if (abortFlag) {
             ReleaseList();
             return;

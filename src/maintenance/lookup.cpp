@@ -9,6 +9,7 @@
 #include "keyboard/listlanguage.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
+#include "platform/counted.h"
 #include "maintenance/editlist.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
@@ -22,7 +23,7 @@ void LookUpWord() {
         WritePrompt(msgSideQuestion);
         bool foreignSide = AnsweredKey(sideKeys, 1);
         WritePrompt(msgLookUpPrompt);
-        std::string word = EditLine(foreignSide, abortFlag);
+        std::string word = EditLine(foreignSide, abortFlag, maxPairText);
         if (abortFlag) break;
         SetTextColour(7);
         bool found = false;

@@ -37,7 +37,7 @@ bool EnterPairs(bool directColours) {
         WriteText(IntToText(entryCount));
         SetTextColour(3);
         WriteText(" " + Message(msgForeignWordPrompt) + " ");
-        const std::string foreign = CutText(EditLine(true, abortFlag), maxPairText);
+        const std::string foreign = CutText(EditLine(true, abortFlag, maxPairText), maxPairText);
         SetForeignWord(entryCount, foreign);
         if (abortFlag) break;
         if (foreign.empty()) {
@@ -46,7 +46,7 @@ bool EnterPairs(bool directColours) {
         }
         SetTextColour(3);
         WriteText(Message(msgTranslationPrompt) + " ");
-        const std::string translation = CutText(EditLine(false, abortFlag), maxPairText);
+        const std::string translation = CutText(EditLine(false, abortFlag, maxPairText), maxPairText);
         SetTranslation(entryCount, translation);
         if (abortFlag) break;
         if (translation.empty()) {

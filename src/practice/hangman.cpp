@@ -1,6 +1,8 @@
 // The letter-guessing game: one side of a pair as dots, guessed character by character.
 #include "practice/hangman.h"
 
+#include <algorithm>
+
 #include "driver/messages.h"
 #include "keyboard/chartables.h"
 #include "keyboard/editline.h"
@@ -66,6 +68,25 @@ KeyResult ReadGuess(bool foreignGuessed, std::uint8_t& guess) {
     if (code == 0) return KeyResult::ignored;
     guess = UpperChar(static_cast<std::uint8_t>(code));
     return KeyResult::guess;
+}
+
+// A wrong answer: the other side over the typed text on row 3, and blanks over what is left of
+// the typed text. A side too long to follow the prompt takes the row from its first column; the
+// rows below (the word, the gallows) stay as they are.
+void RevealOtherSide(const std::string& typed, const std::string& otherSide) {
+    const std::size_t answerColumn = Message(msgAnswerPrompt).size() + 2;
+    if (answerColumn + otherSide.size() - 1 > screenWidth) {
+        GotoXY(1, 3);
+        WriteText(CutText(otherSide, screenWidth));
+        if (WhereY() == 3) ClrEol();
+        return;
+    }
+    GotoXY(static_cast<int>(answerColumn), 3);
+    WriteText(otherSide);
+    // The typed text reaches no further than column 79, where its field ends.
+    const std::size_t typedEnd = std::min(answerColumn + typed.size(), std::size_t{screenWidth});
+    const std::size_t otherEnd = answerColumn + otherSide.size();
+    if (typedEnd > otherEnd) WriteText(std::string(typedEnd - otherEnd, ' '));
 }
 
 void WriteTriesLeft() {
@@ -134,12 +155,10 @@ bool PlayWord() {
     GotoXY(1, 3);
     TextColor(3);
     WriteText(Message(msgAnswerPrompt) + " ");
-    const std::string typed = EditLine(!foreignGuessed, abortFlag);
+    const std::string typed = EditLine(!foreignGuessed, abortFlag, maxPairText);
     if (abortFlag) return false;
     if (typed != otherSide) {
-        GotoXY(static_cast<int>(Message(msgAnswerPrompt).size()) + 2, 3);
-        WriteText(otherSide);
-        if (typed.size() > otherSide.size()) WriteText(std::string(typed.size() - otherSide.size(), ' '));
+        RevealOtherSide(typed, otherSide);
         ReadWholeKey();
     }
     return true;

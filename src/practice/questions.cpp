@@ -8,6 +8,7 @@
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
+#include "platform/counted.h"
 #include "platform/screen.h"
 #include "practice/panels.h"
 #include "practice/shared.h"
@@ -98,7 +99,7 @@ Verdict AskQuestion(QuestionForm form) {
         break;
     }
 
-    answerText = EditLine(foreignAsked, abortFlag);
+    answerText = EditLine(foreignAsked, abortFlag, maxPairText);
     if (abortFlag) {
         ReleaseList();
         return Verdict::stopped;

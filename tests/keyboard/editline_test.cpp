@@ -9,6 +9,7 @@
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "maintenance/newlist.h"
+#include "platform/counted.h"
 #include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
@@ -163,6 +164,99 @@ TEST_F(EditLineTest, TextNeverReachesColumn79) {
         EXPECT_EQ(CellChar(79, 5), ' ');
         EXPECT_EQ(WhereY(), 6);   // no line was wrapped or scrolled
     }
+}
+
+// A text of a whole side (80 characters) typed where the row has less room: the field
+// scrolls within columns 10 to 79 and the rows around it stay as they were.
+class ScrollingField : public EditLineTest {
+protected:
+    static constexpr int start = 10;   // 69 characters fit before column 79
+    void SetUp() override {
+        EditLineTest::SetUp();
+        PaintRowsAround();
+    }
+    void PaintRowsAround() {
+        for (int x = 1; x <= 80; ++x) {
+            SetCellChar(x, 4, 'a');
+            SetCellChar(x, 6, 'b');
+        }
+        SetCellChar(80, 5, 'c');
+    }
+    // Runs the editor until the keys run out, so the field can be looked at while it is edited.
+    void EditUnfinished(const std::string& keys) {
+        QueueKeys(keys);
+        GotoXY(start, 5);
+        EXPECT_THROW(EditLine(false, abortFlag, maxPairText), KeysExhausted);
+    }
+    // Columns 10 to 79 of row 5.
+    std::string Field() { return Row(5).substr(start - 1, 70); }
+    void ExpectRowsAroundKept() {
+        EXPECT_EQ(Row(4), std::string(80, 'a'));
+        EXPECT_EQ(Row(6), std::string(80, 'b'));
+        EXPECT_EQ(CellChar(80, 5), 'c');
+    }
+    static std::string Repeated(const std::string& key, int n) {
+        std::string keys;
+        for (int i = 0; i < n; ++i) keys += key;
+        return keys;
+    }
+    static std::string Digits(std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('0' + i % 10);
+        return text;
+    }
+};
+
+TEST_F(ScrollingField, TakesAWholeSideAndShowsItFromTheStartWhenDone) {
+    const std::string side = Digits(80);
+    QueueKeys(side + "x\r");   // the 81st character finds no room
+    GotoXY(start, 5);
+    EXPECT_EQ(EditLine(false, abortFlag, maxPairText), side);
+    EXPECT_EQ(Field(), side.substr(0, 69) + "\x10");   // more text beyond the right edge
+    ExpectRowsAroundKept();
+    EXPECT_EQ(WhereX(), 1);
+    EXPECT_EQ(WhereY(), 6);   // the line end only: nothing wrapped or scrolled
+}
+
+TEST_F(ScrollingField, ShowsThePartAroundTheCursor) {
+    struct ViewCase {
+        const char* what;
+        std::string keys;
+        std::string field;   // columns 10 to 79
+        int cursor;          // its column
+    };
+    const std::string side = Digits(80);
+    const ViewCase cases[] = {
+        {"the 69th character still fits", Digits(69), Digits(69) + " ", 79},
+        {"the 70th scrolls", Digits(70), "\x11" + Digits(70).substr(2, 68) + " ", 79},
+        {"at the end of 80", side, "\x11" + side.substr(12, 68) + " ", 79},
+        {"Ctrl+Left", side + ctrlLeft, side.substr(0, 69) + "\x10", start},
+        {"Ctrl+Left, then Right to the edge", side + ctrlLeft + Repeated(right, 69),
+         "\x11" + side.substr(2, 68) + "\x10", 78},
+        {"Backspace back to 69", side + std::string(11, '\b'), Digits(69) + " ", 79},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClrScr();
+        PaintRowsAround();
+        EditUnfinished(c.keys);
+        EXPECT_EQ(Field(), c.field);
+        EXPECT_EQ(WhereX(), c.cursor);
+        ExpectRowsAroundKept();
+    }
+}
+
+TEST_F(ScrollingField, EscBlanksTheWholeField) {
+    EditUnfinished(Digits(80) + "\x1B");
+    EXPECT_EQ(Field(), std::string(70, ' '));
+    EXPECT_EQ(WhereX(), start);
+    ExpectRowsAroundKept();
+}
+
+TEST_F(ScrollingField, ANarrowFieldKeepsTheRoomOfTheRow) {
+    QueueKeys(Digits(80) + "\r");
+    GotoXY(77, 5);
+    EXPECT_EQ(EditLine(false, abortFlag, maxPairText), Digits(2));   // columns 77 and 78
 }
 
 TEST_F(EditLineTest, DeadKeyWithoutRoomIsNotShown) {
