@@ -195,10 +195,14 @@ void SplitQuotedPair(std::string_view line, std::string& foreign, std::string& t
                                       : std::string();
 }
 
-void ReadCountedList40(DosFile& text) { ReadCountedList(text, 1, false); }
-void ReadCountedList50(DosFile& text) { ReadCountedList(text, 2, true); }
-void ReadCountedList2x(DosFile& text) { ReadCountedList(text, 3, true); }
+namespace {
 
+// The six readers: each fills the store from entry 1 and sets entryCount.
+void ReadCountedList40(DosFile& text) { ReadCountedList(text, 1, false); }   // a count, then quoted pairs
+void ReadCountedList50(DosFile& text) { ReadCountedList(text, 2, true); }    // a pair read even for 0
+void ReadCountedList2x(DosFile& text) { ReadCountedList(text, 3, true); }    // no conversion
+
+// A foreign line, a translation line.
 void ReadLinePairList(DosFile& text) {
     entryCount = 0;
     while (!DosTextEnd(text) && StartNextEntry()) {
@@ -235,6 +239,8 @@ void ReadRecordList(DosFile& bytes) {
         ShowProgress(entryCount);
     }
 }
+
+}  // namespace
 
 void ReadOldList(DosFile& text, DosFile& bytes) {
     switch (oldFormat) {

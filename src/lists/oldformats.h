@@ -12,12 +12,9 @@
 // Reads the old file with the reader of oldFormat: layouts 1 to 4 from `text`, 5 and 6 from `bytes`.
 void ReadOldList(DosFile& text, DosFile& bytes);
 
-void ReadCountedList40(DosFile& text);   // layout 1 ("4.0"): a count, then quoted pairs
-void ReadCountedList50(DosFile& text);   // layout 2 ("5.0"): the same, a pair read even for 0
-void ReadCountedList2x(DosFile& text);   // layout 3 ("2.x"): as layout 2, no conversion
-void ReadLinePairList(DosFile& text);    // layout 4 ("3.x/4.x"): a foreign line, a translation line
-void ReadDoubleCountedList(DosFile& bytes);   // layout 5 ("5.x/6.x")
-void ReadRecordList(DosFile& bytes);          // layout 6 ("7.x/8.x"): list file records
+// Layout 1 ("4.0") a count, then quoted pairs; 2 ("5.0") the same, a pair read even for 0;
+// 3 ("2.x") as 2 without conversion; 4 ("3.x/4.x") a foreign line, a translation line;
+// 5 ("5.x/6.x") double-counted texts; 6 ("7.x/8.x") list file records.
 
 // A line of layouts 1 to 3 split into its two texts (each cut to 80 characters).
 void SplitQuotedPair(std::string_view line, std::string& foreign, std::string& translation);

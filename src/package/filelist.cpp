@@ -9,12 +9,21 @@
 #include "platform/screen.h"
 #include "screen/text.h"
 
+namespace {
+
+// The name in a record: its length byte says how many of the 12 name bytes count (at most 12).
+std::string_view RecordName(const char (&record)[fileListRecordSize]) {
+    std::size_t length = static_cast<std::uint8_t>(record[0]);
+    if (length > fileListRecordSize - 1) length = fileListRecordSize - 1;
+    return std::string_view(record + 1, length);
+}
+
+}  // namespace
+
 std::string ReadFileListRecord(DosFile& list, Where where) {
     char record[fileListRecordSize];
     ReadOrStop(list, record, sizeof record, where);
-    std::size_t length = static_cast<std::uint8_t>(record[0]);
-    if (length > fileListRecordSize - 1) length = fileListRecordSize - 1;
-    return std::string(record + 1, length);
+    return std::string(RecordName(record));
 }
 
 bool IsPlainDosName(std::string_view name) {
@@ -29,9 +38,7 @@ bool FileListNamesArePlain(std::string_view listName) {
     char record[fileListRecordSize];
     std::size_t got = 0;
     while (plain && DosRead(list, record, sizeof record, got) == dosOk && got == sizeof record) {
-        std::size_t length = static_cast<std::uint8_t>(record[0]);
-        if (length > fileListRecordSize - 1) length = fileListRecordSize - 1;
-        plain = IsPlainDosName(std::string_view(record + 1, length));
+        plain = IsPlainDosName(RecordName(record));
     }
     DosClose(list);
     return plain;

@@ -195,7 +195,7 @@ int DosErrorOf(int error) {
     case EFBIG:
     case EIO: return dosWriteFault;
     case EMFILE:
-    case ENFILE: return 4;   // too many open files
+    case ENFILE: return dosTooManyOpenFiles;
     default: return dosAccessDenied;
     }
 }

@@ -20,6 +20,7 @@
 inline constexpr int dosOk = 0;
 inline constexpr int dosFileNotFound = 2;
 inline constexpr int dosPathNotFound = 3;
+inline constexpr int dosTooManyOpenFiles = 4;
 inline constexpr int dosAccessDenied = 5;
 inline constexpr int dosReadPastEnd = 100;
 inline constexpr int dosWriteFault = 101;      // disk full and other write failures

@@ -1,6 +1,8 @@
 // The drill: a wrongly answered pair stays in the pool until it is answered right.
 #include "practice/drill.h"
 
+#include <string>
+
 #include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "lists/store.h"
@@ -14,6 +16,17 @@
 namespace {
 
 constexpr std::int32_t secondsPerDay = 24 * 3600;
+
+// The clock in seconds since midnight; hundredths are ignored.
+std::int32_t ClockSeconds() {
+    const DosTime now = GetTime();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+// A duration as hours:minutes:seconds in plain decimals ("0:2:5").
+std::string DurationText(std::int32_t seconds) {
+    return IntToText(seconds / 3600) + ":" + IntToText(seconds % 3600 / 60) + ":" + IntToText(seconds % 60);
+}
 
 void WriteDrillReport(std::int32_t elapsed) {
     TextColor(7);
@@ -59,15 +72,6 @@ bool RunDrillPass() {
 }
 
 }  // namespace
-
-std::int32_t ClockSeconds() {
-    const DosTime now = GetTime();
-    return now.hour * 3600 + now.minute * 60 + now.second;
-}
-
-std::string DurationText(std::int32_t seconds) {
-    return IntToText(seconds / 3600) + ":" + IntToText(seconds % 3600 / 60) + ":" + IntToText(seconds % 60);
-}
 
 void DrillUntilRight() {
     if (!StartPractice()) return;

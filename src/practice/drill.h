@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // State
 inline std::int32_t startSeconds = 0;   // clock at the start of the pass, seconds since midnight
@@ -14,7 +13,3 @@ inline void ResetDrill() {
 }
 
 void DrillUntilRight();
-// The clock in seconds since midnight; hundredths are ignored.
-std::int32_t ClockSeconds();
-// A duration as hours:minutes:seconds in plain decimals ("0:2:5").
-std::string DurationText(std::int32_t seconds);

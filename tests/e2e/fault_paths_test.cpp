@@ -24,6 +24,7 @@
 #include "practice/singlepass.h"
 #include "printing/printlist.h"
 #include "shell/update.h"
+#include "support/filelist_bytes.h"
 #include "support/fixture.h"
 
 namespace {
@@ -32,13 +33,6 @@ namespace {
 void Put(const std::string& name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string FileListRecord(std::string_view name) {
-    std::string record(1, static_cast<char>(name.size()));
-    record.append(name);
-    record.resize(fileListRecordSize, '\0');
-    return record;
 }
 
 class FaultPathTest : public ScriptedTest {

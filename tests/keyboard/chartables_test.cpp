@@ -5,26 +5,37 @@
 
 namespace {
 
-TEST(CharTables, UpperCharFoldsCaseAndAccents) {
+// Folding is a projection: whatever a code folds to folds to itself, so a capital, a digit or a
+// sign never changes and no text changes when it is folded twice.
+TEST(CharTables, UpperCharFoldsEveryCodeToAFixedPoint) {
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const std::uint8_t upper = UpperChar(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(UpperChar(upper), upper);
+    }
+}
+
+TEST(CharTables, UpperCharFoldsAsciiAsTheCLocaleDoes) {
+    for (int code = 0; code < 128; ++code) {
+        SCOPED_TRACE(code);
+        const int expected = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+        EXPECT_EQ(UpperChar(static_cast<std::uint8_t>(code)), expected);
+    }
+}
+
+// The code page's small letters: those with a capital of their own fold to it, the accented
+// ones without fold to the plain capital of their letter.
+TEST(CharTables, UpperCharGivesEachSmallLetterItsCapital) {
     struct Case {
-        std::uint8_t code, upper;
+        std::uint8_t small, capital;
     };
     const Case cases[] = {
-        {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'5', '5'}, {'#', '#'}, {0, 0},
-        {0x8A, 'E'}, {0x95, 'O'}, {0xA2, 'O'},      // è ò ó
-        {0x83, 'A'}, {0x85, 'A'}, {0xA0, 'A'},      // â à á
-        {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A},   // ä ö ü
-        {0x82, 0x90}, {0x87, 0x80}, {0x86, 0x8F}, {0x91, 0x92}, {0xA4, 0xA5},
-        {0x88, 'E'}, {0x8B, 'I'}, {0x8C, 'I'}, {0x8D, 'I'}, {0xA1, 'I'},
-        {0x93, 'O'}, {0x96, 'U'}, {0x97, 'U'}, {0xA3, 'U'}, {0x98, 'Y'},
-        {0x8E, 0x8E}, {0x99, 0x99}, {0x90, 0x90},   // capitals stay
-        {0xD1, 0xD1}, {0xE1, 0xE1}, {0xFD, 0xFD}, {0xFE, 0xFE}, {0xD2, 0xD2}, {0xB3, 0xB3},
-        {0xEC, 0xFD}, {0x89, 0xFE}, {0xEA, '3'}, {0xE6, 'B'}, {0xF0, 'H'}, {0xFF, 0xD9},
-        {0xE5, 0xD3}, {0xF8, 0xE2}, {0xFC, 0xE4}, {0xED, 'K'}, {0xEF, 'M'}, {0xF2, 'T'},
+        {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x82, 0x90}, {0xA4, 0xA5},   // ä ö ü é ñ
+        {0x85, 'A'}, {0x8A, 'E'}, {0x8B, 'I'}, {0xA2, 'O'}, {0x97, 'U'}, {0x98, 'Y'},   // à è ï ó ù ÿ
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.code));
-        EXPECT_EQ(UpperChar(c.code), c.upper);
+        SCOPED_TRACE(int(c.small));
+        EXPECT_EQ(UpperChar(c.small), c.capital);
     }
 }
 

@@ -15,13 +15,17 @@ void CentredLine(std::string_view text) {
     WriteLine(text);
 }
 
-void FatalError(std::string_view dutch, std::string_view english) {
+namespace {
+
+// Clears the screen, writes both texts on lines of their own and ends with exit code 0.
+[[noreturn]] void FatalError(std::string_view dutch, std::string_view english) {
     ClrScr();
     WriteLine(dutch);
     WriteLine(english);
     EndProgram(0);
 }
 
+// Copies one file with the progress bar; a missing source or unwritable target is fatal.
 void CopyFile(std::string_view source, std::string_view target) {
     CopyResult result = CopyWithProgressBar(source, target, false);
     if (result.error == dosOk) return;
@@ -32,7 +36,7 @@ void CopyFile(std::string_view source, std::string_view target) {
     FatalError("Kan doelbestand niet schrijven", "Can't write destination file");
 }
 
-static void WriteBanner() {
+void WriteBanner() {
     CentredLine("Kwendrix Installatie versie 2.0");
     CentredLine("Geschreven door het Kwendrix-team, uitgegeven als vrije software");
     CentredLine("Gedeelte van het Kwendrix pakket");
@@ -41,6 +45,8 @@ static void WriteBanner() {
     CentredLine("Written by the Kwendrix team, published as free software");
     CentredLine("Part of the Kwendrix package");
 }
+
+}  // namespace
 
 void RunInstaller() {
     ClrScr();

@@ -7,7 +7,3 @@
 [[noreturn]] void RunInstaller();
 // 40 minus half the text's length blanks (halves rounded up), the text and a new line.
 void CentredLine(std::string_view text);
-// Clears the screen, writes both texts on lines of their own and ends with exit code 0.
-[[noreturn]] void FatalError(std::string_view dutch, std::string_view english);
-// Copies one file with the progress bar; a missing source or unwritable target is fatal.
-void CopyFile(std::string_view source, std::string_view target);
