@@ -235,14 +235,14 @@ ListBytesFault ListFromBytes(std::string_view bytes, ListFileContents& list) {
     // A length byte and its characters, or false where the bytes end first.
     auto take = [&](std::size_t maxLength, std::string& text) {
         if (pos >= bytes.size()) return false;
-        std::size_t length = ByteAt(bytes.substr(pos++));
+        std::size_t length = ByteAt(bytes.data() + pos++);
         if (bytes.size() - pos < length) return false;
         text = CutText(bytes.substr(pos, length), maxLength);
         pos += length;
         return true;
     };
     if (pos >= bytes.size()) return ListBytesFault::cutShort;
-    list.language = ByteAt(bytes.substr(pos++));
+    list.language = ByteAt(bytes.data() + pos++);
     if (!take(maxDescription, list.description)) return ListBytesFault::cutShort;
     while (pos < bytes.size()) {
         std::pair<std::string, std::string> pair;
