@@ -6,6 +6,9 @@ inline constexpr int keyScanFlag = 0x100;
 // ORed into a character event typed as UTF-8 on the user's own layout: the character is already
 // finished, so the line editor must not map, transliterate or compose it.
 inline constexpr int keyFinishedFlag = 0x200;
+// Results of a key decoder that are not key events.
+inline constexpr int keyIgnored = -1;   // a key with no meaning on the PC: nothing for the program
+inline constexpr int keyRefused = -4;   // a character the trainer has no byte for: a short beep
 
 struct ScreenBackend {
     void (*update)();    // show screenCells (and the cursor) as they are now

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/backend.h"
+
 namespace {
 
 // Code page 437 as the PC's character generator draws it, control codes included.
@@ -55,7 +57,144 @@ constexpr std::array<std::uint8_t, 26> letterScanCodes = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N..Z
 };
 
+// Scan codes of the keys without a character, alone (Shift leaves them as they are except the
+// function keys) and with Ctrl or Alt. ORDER: PcKey.
+struct PcKeyScans {
+    std::uint8_t plain, shift, ctrl, alt;
+};
+constexpr PcKeyScans pcKeyScans[] = {
+    // plain shift ctrl  alt
+    {0x48, 0x48, 0x8D, 0x98},   // Up
+    {0x50, 0x50, 0x91, 0xA0},   // Down
+    {0x4B, 0x4B, 0x73, 0x9B},   // Left
+    {0x4D, 0x4D, 0x74, 0x9D},   // Right
+    {0x47, 0x47, 0x77, 0x97},   // Home
+    {0x4F, 0x4F, 0x75, 0x9F},   // End
+    {0x49, 0x49, 0x84, 0x99},   // PgUp
+    {0x51, 0x51, 0x76, 0xA1},   // PgDn
+    {0x52, 0x52, 0x92, 0xA2},   // Insert
+    {0x53, 0x53, 0x93, 0xA3},   // Delete
+    {0x3B, 0x54, 0x5E, 0x68},   // F1
+    {0x3C, 0x55, 0x5F, 0x69},
+    {0x3D, 0x56, 0x60, 0x6A},
+    {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C},
+    {0x40, 0x59, 0x63, 0x6D},
+    {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70},
+    {0x44, 0x5D, 0x67, 0x71},   // F10
+    {0x85, 0x87, 0x89, 0x8B},   // F11
+    {0x86, 0x88, 0x8A, 0x8C},   // F12
+};
+static_assert(std::size(pcKeyScans) == static_cast<std::size_t>(PcKey::f12) + 1);
+
+// The keys of the PC's US layout that give a symbol or digit: both characters of the key and
+// its scan code with Alt.
+struct AltSymbol {
+    char plain, shifted;
+    std::uint8_t scan;
+};
+constexpr AltSymbol altSymbols[] = {
+    {'1', '!', 0x78}, {'2', '@', 0x79}, {'3', '#', 0x7A}, {'4', '$', 0x7B}, {'5', '%', 0x7C},
+    {'6', '^', 0x7D}, {'7', '&', 0x7E}, {'8', '*', 0x7F}, {'9', '(', 0x80}, {'0', ')', 0x81},
+    {'-', '_', 0x82}, {'=', '+', 0x83}, {'[', '{', 0x1A}, {']', '}', 0x1B}, {';', ':', 0x27},
+    {'\'', '"', 0x28}, {'`', '~', 0x29}, {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34},
+    {'/', '?', 0x35},
+};
+
+// The characters that Ctrl turns into a control code besides the letters.
+struct CtrlSymbol {
+    char plain, shifted;
+    int event;
+};
+constexpr CtrlSymbol ctrlSymbols[] = {
+    {'2', '@', keyScanFlag | 0x03},   // the PC's NUL key, an extended key
+    {'[', '{', 27}, {'\\', '|', 28}, {']', '}', 29}, {'6', '^', 30}, {'-', '_', 31},
+};
+
+constexpr int Ext(std::uint8_t scan) { return keyScanFlag | scan; }
+
+int AltCharacterEvent(char32_t ch) {
+    switch (ch) {
+    case 8: case 127: return Ext(0x0E);   // Alt+Backspace
+    case 9: return Ext(0xA5);             // Alt+Tab
+    case 13: return Ext(0x1C);            // Alt+Enter
+    case 27: return Ext(0x01);            // Alt+Esc
+    case ' ': return ' ';                 // the PC gives Alt+Space as a space
+    default: break;
+    }
+    if (ch >= 0x80) return keyIgnored;
+    if (std::uint8_t scan = AltScanCode(static_cast<char>(ch)); scan != 0) return Ext(scan);
+    for (const AltSymbol& key : altSymbols)
+        if (static_cast<char32_t>(key.plain) == ch || static_cast<char32_t>(key.shifted) == ch) return Ext(key.scan);
+    return keyIgnored;
+}
+
+int CtrlCharacterEvent(char32_t ch) {
+    switch (ch) {
+    case 8: case 127: return 127;      // Ctrl+Backspace
+    case 9: return Ext(0x94);          // Ctrl+Tab
+    case 13: case 10: return 10;       // Ctrl+Enter
+    case ' ': return ' ';
+    default: break;
+    }
+    if (ch >= 'a' && ch <= 'z') return static_cast<int>(ch - 'a' + 1);
+    if (ch >= 'A' && ch <= 'Z') return static_cast<int>(ch - 'A' + 1);
+    if (ch < 32) return ch == 27 || ch == 0 ? keyIgnored : static_cast<int>(ch);   // already a control code
+    for (const CtrlSymbol& key : ctrlSymbols)
+        if (static_cast<char32_t>(key.plain) == ch || static_cast<char32_t>(key.shifted) == ch) return key.event;
+    return keyIgnored;
+}
+
+int PlainCharacterEvent(char32_t ch, bool shift, bool fontLetters) {
+    if (ch == 0) return keyIgnored;      // Ctrl+Space: a 0 would read as the start of an extended key
+    if (ch == 8 || ch == 127) return keyBackspace;
+    if (ch == 9 && shift) return Ext(scanShiftTab);
+    if (ch < 0x80) {
+        if (shift && ch >= 'a' && ch <= 'z') return static_cast<int>(ch - 'a' + 'A');
+        return static_cast<int>(ch);
+    }
+    if (ch < 0xA0) return keyIgnored;    // C1 controls are no characters
+    // Typed on the user's own layout: already the character meant, whatever byte it became.
+    int byte = TypedByte(ch, fontLetters);
+    return byte > 0 ? (byte | keyFinishedFlag) : keyRefused;
+}
+
 }  // namespace
+
+int PcKeyEvent(PcKey key, int modifiers) {
+    const PcKeyScans& scans = pcKeyScans[static_cast<std::size_t>(key)];
+    if (modifiers & modAlt) return Ext(scans.alt);
+    if (modifiers & modCtrl) return Ext(scans.ctrl);
+    if (modifiers & modShift) return Ext(scans.shift);
+    return Ext(scans.plain);
+}
+
+int CharacterKeyEvent(char32_t ch, int modifiers, bool fontLetters) {
+    const bool alt = (modifiers & modAlt) != 0, ctrl = (modifiers & modCtrl) != 0;
+    if (alt && ctrl) return keyIgnored;   // AltGr arrives as the character it makes, not as this
+    if (alt) return AltCharacterEvent(ch);
+    if (ctrl) return CtrlCharacterEvent(ch);
+    return PlainCharacterEvent(ch, (modifiers & modShift) != 0, fontLetters);
+}
+
+int TypedByte(char32_t ch, bool fontLettersOn) {
+    if (ch == U'\u00A0') return ' ';     // a no-break space is a space
+    if (ch < 0x80) return ch >= 0x20 && ch < 0x7F ? static_cast<int>(ch) : -1;
+    if (fontLettersOn) {
+        for (std::size_t i = 0; i < fontLetters.size(); ++i)
+            if (fontLetters[i] == ch) return static_cast<int>(firstFontCode + i);
+    }
+    for (const LookAlike& alike : russianLookAlikes)
+        if (alike.letter == ch) return alike.code;
+    // Only bytes whose glyph on the screen is this character: with the font shown, 209-255 are
+    // its letters and no longer the code page's.
+    const std::size_t end = fontLettersOn ? firstFontCode : cp437.size();
+    for (std::size_t code = 0x80; code < end; ++code)
+        if (cp437[code] == ch) return static_cast<int>(code);
+    return -1;
+}
 
 char32_t UnicodeFromCp437(std::uint8_t code, bool fontLettersOn) {
     if (fontLettersOn && code >= firstFontCode) return fontLetters[code - firstFontCode];

@@ -52,3 +52,30 @@ std::int32_t NextUtf8(std::string_view text, std::size_t& pos);
 bool TrainerBytesFromUtf8(std::string_view utf8, std::string& out);
 // Scan code of the letter key for Alt+letter (a..z or A..Z), 0 for anything else.
 std::uint8_t AltScanCode(char letter);
+
+// The PC's keys as a terminal or a web page reports them, turned into the key events of the
+// back ends (backend.h). Both back ends call these, so a key means the same wherever it is typed.
+
+// The keys that give no character. ORDER: the rows of the scan code table in keys.cpp.
+enum class PcKey : std::uint8_t {
+    up, down, left, right, home, end, pageUp, pageDown, insert, del,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+};
+// Modifier bits held with a key.
+inline constexpr int modShift = 1;
+inline constexpr int modAlt = 2;
+inline constexpr int modCtrl = 4;
+
+// The event of a key without a character, held with modifiers: Alt goes before Ctrl and Ctrl
+// before Shift, as the PC's keyboard handler does; Shift leaves a cursor or editing key as it is.
+int PcKeyEvent(PcKey key, int modifiers);
+// The event of a key that gives character ch (a code point; 8 and 127 are Backspace, 9 Tab,
+// 13 Enter, 27 Esc) held with modifiers. Alt+key gives the scan code of its key on the PC's US
+// layout, or nothing where the PC has none; Ctrl+letter its control code; a character above
+// 127 typed on the user's layout arrives finished (keyFinishedFlag) as the byte TypedByte
+// gives, or as keyRefused where there is none.
+int CharacterKeyEvent(char32_t ch, int modifiers, bool fontLetters);
+// The byte a typed character becomes: one whose glyph on the current screen is that character
+// (with fontLetters, 209-255 are the font's letters, so α or Γ have none), a Russian letter
+// shaped like a Latin one as that letter, a no-break space as a space. -1 when there is none.
+int TypedByte(char32_t ch, bool fontLetters);

@@ -6,6 +6,7 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -43,30 +47,55 @@ constexpr int errorsBeforeHangup = 50;   // reads failing in a row: the terminal
 
 const char enlargeRequest[] = "Please make the terminal at least 80 x 25 (now %d x %d).";
 
+// Ask xterm for Alt as an Esc prefix (metaSendsEscape), its setting saved first and put back at
+// the end; without it a stock xterm sends Alt+A as the character á.
+const char altAsEscOn[] = "\033[?1036s\033[?1036h";
+const char altAsEscRestore[] = "\033[?1036r";
+
+// How one code of the cell screen is drawn: the character, and the line-drawing attribute
+// where an 8-bit terminal draws it from its line-drawing set.
+struct Glyph {
+    wchar_t ch = L' ';
+    attr_t extra = A_NORMAL;
+};
+
 // State
 bool cursesActive = false;            // between StartTerminalScreen and restore
 bool restoreRegistered = false;       // the atexit handler is in place
 ColourKind colourKind = ColourKind::none;
 int pairCache[128] = {};              // colour pair of an attribute without blink, -1 not yet made
-ExtraKeyCodes extraKeys{};            // Ctrl+Left and friends as this terminal reports them
-bool bytesAreMeta = false;            // the locale is plain ASCII: bytes above 127 come with Alt
-std::deque<int> pendingKeys;          // events decoded together (Esc and the key after it)
+bool wideOutput = true;               // curses runs with a UTF-8 character type: Unicode is drawn
+bool inputEightBit = false;           // the locale names an 8-bit character set: bytes are its characters
+EightBitCharset narrowCharset{};      // the characters of the locale's bytes, without wideOutput
+Glyph glyphs[2][256];                 // each code drawn without and with the font's letters
+bool altAsEscAsked = false;           // altAsEscOn was sent (xterm)
+bool alternateScreen = false;         // the terminal keeps the shell's screen aside while we draw
+std::string inputBytes;               // bytes read that do not form a whole key yet
+std::deque<int> pendingKeys;          // events decoded, not yet delivered
 int shownWidth = -1;                  // terminal size at the last drawing
 int shownHeight = -1;
 bool screenTooSmall = false;          // the last drawing was the request to enlarge
 bool haveShellModes = false;          // shellModes holds the terminal's modes from before
 struct termios shellModes{};
-char exitSequence[256] = "";          // what a signal handler writes to leave the screen mode
+char exitSequence[512] = "";          // what a signal handler writes to leave the screen mode
 std::size_t exitSequenceLength = 0;
 
-void AppendCapability(const char* name) {
-    char* cap = tigetstr(name);
-    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
-    std::size_t length = std::strlen(cap);
+void AppendExit(const char* text) {
+    std::size_t length = std::strlen(text);
     if (exitSequenceLength + length >= sizeof exitSequence) return;
-    std::memcpy(exitSequence + exitSequenceLength, cap, length);
+    std::memcpy(exitSequence + exitSequenceLength, text, length);
     exitSequenceLength += length;
     exitSequence[exitSequenceLength] = '\0';
+}
+
+const char* Capability(const char* name) {
+    char* cap = tigetstr(name);
+    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return nullptr;
+    return cap;
+}
+
+void AppendCapability(const char* name) {
+    if (const char* cap = Capability(name)) AppendExit(cap);
 }
 
 // Only async-signal-safe calls: the terminal is mid-drawing when the signal comes.
@@ -177,50 +206,39 @@ void UpdateTerminal() {
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             const ScreenCell& cell = screenCells[y * screenWidth + x];
-            wchar_t text[2] = {static_cast<wchar_t>(UnicodeFromCp437(cell.ch, fontLettersShown)), L'\0'};
+            const Glyph& glyph = glyphs[fontLettersShown ? 1 : 0][cell.ch];
+            wchar_t text[2] = {glyph.ch, L'\0'};
             attr_t attrs = A_NORMAL;
             int pair = 0;
             CellLook(cell.attr, attrs, pair);
             cchar_t shown;
-            setcchar(&shown, text, attrs, 0, &pair);
+            setcchar(&shown, text, attrs | glyph.extra, 0, &pair);
             mvadd_wch(y, x, &shown);
         }
     }
+    // The PC draws its cursor in the foreground colour of the cell under it: on a cell whose
+    // foreground equals its background (the list browser's row) it cannot be seen.
     if (cursorY >= 1 && cursorY <= rows && cursorX >= 1 && cursorX <= screenWidth) {
         move(cursorY - 1, cursorX - 1);
-        curs_set(1);
+        curs_set(CursorVisibleIn(screenCells[(cursorY - 1) * screenWidth + cursorX - 1]) ? 1 : 0);
     } else {
         curs_set(0);
     }
     refresh();
 }
 
-// The characters that arrive at once after an Esc; a function key or a new Esc among them is
-// left for the next read.
-std::u32string ReadAfterEscape() {
-    std::u32string rest;
-    timeout(get_escdelay());
-    while (!EscapeSequenceComplete(rest)) {
-        wint_t key = 0;
-        int status = get_wch(&key);
-        if (status == ERR) break;
-        if (status == KEY_CODE_YES) {
-            ungetch(static_cast<int>(key));
-            break;
-        }
-        if (key == keyEscape) {
-            unget_wch(static_cast<wchar_t>(key));
-            break;
-        }
-        rest += static_cast<char32_t>(key);
-    }
-    timeout(-1);
-    return rest;
-}
-
 void EndOnHangup() {
     RestoreTerminal();
     std::_Exit(128 + SIGHUP);
+}
+
+// Decodes the bytes read so far into pendingKeys. more: the rest of a key may still come.
+void DecodeInput(bool more) {
+    std::vector<int> events;
+    KeyInput how{inputEightBit ? &narrowCharset : nullptr, fontLettersShown};
+    std::size_t used = DecodeKeys(inputBytes, more, how, events);
+    inputBytes.erase(0, used);
+    pendingKeys.insert(pendingKeys.end(), events.begin(), events.end());
 }
 
 int WaitTerminalKey() {
@@ -231,33 +249,38 @@ int WaitTerminalKey() {
     }
     int failures = 0;
     for (;;) {
-        int event = keyIgnored;
         if (!pendingKeys.empty()) {
-            event = pendingKeys.front();
+            int event = pendingKeys.front();
             pendingKeys.pop_front();
-        } else {
-            wint_t key = 0;
-            errno = 0;
-            int status = get_wch(&key);
-            if (status == ERR) {
-                if (errno != EINTR && ++failures >= errorsBeforeHangup) EndOnHangup();
+            // Keys typed while the screen cannot be seen are not taken as answers.
+            if (screenTooSmall) continue;
+            if (event == keyRefused) {
+                beep();
                 continue;
             }
-            failures = 0;
-            event = DosKeyFromCurses(status == KEY_CODE_YES, static_cast<std::uint32_t>(key),
-                                     extraKeys, bytesAreMeta);
+            return event;
         }
-        if (event == keyResize) {
+        // The first byte of a key is waited for as long as it takes, the rest of it only for
+        // the escape delay: what has not come by then is not part of it.
+        timeout(inputBytes.empty() ? -1 : get_escdelay());
+        errno = 0;
+        int byte = getch();
+        if (byte == KEY_RESIZE) {
             UpdateTerminal();
             continue;
         }
-        if (event == keyEscapeStart) {
-            for (int key : DosKeysFromEscape(ReadAfterEscape())) pendingKeys.push_back(key);
+        if (byte == ERR) {
+            if (!inputBytes.empty()) {
+                DecodeInput(false);
+                continue;
+            }
+            if (errno != EINTR && ++failures >= errorsBeforeHangup) EndOnHangup();
             continue;
         }
-        // Keys typed while the screen cannot be seen are not taken as answers.
-        if (event == keyIgnored || screenTooSmall) continue;
-        return event;
+        failures = 0;
+        if (byte < 0 || byte > 0xFF) continue;
+        inputBytes += static_cast<char>(byte);
+        DecodeInput(true);
     }
 }
 
@@ -270,40 +293,83 @@ void RestoreTerminal() {
     cursesActive = false;
     curs_set(1);
     endwin();
+    if (haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes);
+    if (altAsEscAsked) std::fputs(altAsEscRestore, stdout);
     // What the program leaves on the screen stays readable after it ends: the drawing was on
-    // the terminal's alternate screen, which endwin has just put away.
-    std::string text = ScreenAsUtf8(screenCells, fontLettersShown);
+    // the terminal's alternate screen, which endwin has just put away. A terminal without one
+    // (the Linux console) still shows the last drawing: it is cleared first.
+    if (!alternateScreen) {
+        if (const char* clear = Capability("clear")) std::fputs(clear, stdout);
+    }
+    std::string text = ScreenAsText(screenCells, fontLettersShown, wideOutput ? nullptr : &narrowCharset);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
 
-// Keys without a fixed curses code, found by their terminal description names and, where the
-// description lacks them, by the sequences xterm sends.
-void FindExtraKeys() {
-    struct Named {
-        const char* capability;
-        const char* fallback;
-        std::uint8_t scan;
-    };
-    const Named named[] = {
-        {"kLFT5", "\033[1;5D", scanCtrlLeft},
-        {"kRIT5", "\033[1;5C", scanCtrlRight},
-        {"kHOM5", nullptr, 0x77},
-        {"kEND5", nullptr, 0x75},
-        {"kPRV5", nullptr, 0x84},
-        {"kNXT5", nullptr, 0x76},
-    };
-    extraKeys = {};
-    int nextOwnCode = KEY_MAX + 1;
-    for (const Named& key : named) {
-        const char* sequence = tigetstr(key.capability);
-        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) sequence = key.fallback;
-        if (sequence == nullptr) continue;
-        int code = key_defined(sequence);
-        if (code == 0 && define_key(sequence, nextOwnCode) == OK) code = nextOwnCode++;
-        if (code > 0 && extraKeys.count < maxExtraKeys)
-            extraKeys.keys[extraKeys.count++] = ExtraKey{code, key.scan};
+bool CodesetIs(std::initializer_list<const char*> names) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr) return false;
+    for (const char* name : names)
+        if (strcasecmp(codeset, name) == 0) return true;
+    return false;
+}
+
+// The character type curses works with. The user's own when it is UTF-8 or names an 8-bit
+// character set (then the terminal is taken to use that set); a plain ASCII locale (C, POSIX,
+// LANG unset, or a locale that is not installed) says nothing about the terminal, which is
+// taken to be UTF-8, today's norm: a UTF-8 character type of the system is used instead.
+void ChooseCharacterType() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
+    wideOutput = CodesetIs({"UTF-8", "utf8"});
+    const bool ascii = !wideOutput && CodesetIs({"ANSI_X3.4-1968", "ASCII", "US-ASCII", ""});
+    if (ascii) {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_US.utf8"}) {
+            if (std::setlocale(LC_CTYPE, name) != nullptr && CodesetIs({"UTF-8", "utf8"})) {
+                wideOutput = true;
+                break;
+            }
+        }
+        if (!wideOutput) std::setlocale(LC_CTYPE, "C");
     }
+    // Without a UTF-8 character type: the 8-bit set's bytes read as its characters; a plain
+    // ASCII terminal's input is still read as UTF-8.
+    inputEightBit = !wideOutput && !ascii;
+    narrowCharset.fill(0);
+    if (!wideOutput) {
+        for (int byte = 0xA0; byte < 0x100; ++byte) {
+            wint_t ch = btowc(byte);
+            if (ch != WEOF) narrowCharset[static_cast<std::size_t>(byte)] = static_cast<char32_t>(ch);
+        }
+    }
+}
+
+// How each code is drawn: as its Unicode character, or on an 8-bit terminal as the character
+// of its set, a line-drawing piece, or an ASCII look-alike.
+void PrepareGlyphs() {
+    for (int font = 0; font < 2; ++font) {
+        for (int code = 0; code < 256; ++code) {
+            char32_t ch = UnicodeFromCp437(static_cast<std::uint8_t>(code), font == 1);
+            Glyph& glyph = glyphs[font][code];
+            glyph = Glyph{static_cast<wchar_t>(ch), A_NORMAL};
+            if (wideOutput || ch < 0x80) continue;
+            if (ch >= 0xA0 && wctob(static_cast<wint_t>(ch)) != EOF) continue;
+            if (char letter = LineDrawingLetter(ch); letter != 0) {
+                chtype drawn = NCURSES_ACS(letter);
+                if ((drawn & A_CHARTEXT) != 0) {
+                    glyph = Glyph{static_cast<wchar_t>(drawn & A_CHARTEXT), static_cast<attr_t>(drawn & A_ALTCHARSET)};
+                    continue;
+                }
+            }
+            glyph = Glyph{static_cast<wchar_t>(AsciiLookAlike(ch)), A_NORMAL};
+        }
+    }
+}
+
+// xterm is the terminal that can be asked for Alt as an Esc prefix; others give it so already
+// or would take the request for something else.
+bool AskAltAsEsc() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
 }
 
 const ScreenBackend terminalBackend = {UpdateTerminal, WaitTerminalKey, RingBell, RestoreTerminal};
@@ -312,10 +378,7 @@ const ScreenBackend terminalBackend = {UpdateTerminal, WaitTerminalKey, RingBell
 
 void StartTerminalScreen() {
     if (cursesActive) return;
-    std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    bytesAreMeta = MB_CUR_MAX == 1 && codeset != nullptr &&
-                   (std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0);
+    ChooseCharacterType();
     haveShellModes = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &shellModes) == 0;
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
@@ -326,18 +389,26 @@ void StartTerminalScreen() {
     raw();   // no signals, no flow control, no literal-next: Ctrl+C, S, Q, Z, O, V are keys
     noecho();
     nonl();  // Enter stays 13 and Ctrl+J 10
-    keypad(stdscr, TRUE);
+    // The keys are decoded from the bytes the terminal sends, the same way under every TERM:
+    // no keypad transmit mode, and no meta mode (which xterm takes as a request to send Alt
+    // as a high bit, a setting no way out could put back).
+    keypad(stdscr, FALSE);
     intrflush(stdscr, FALSE);
-    meta(stdscr, TRUE);
     timeout(-1);
     SetUpColours();
-    FindExtraKeys();
+    PrepareGlyphs();
+    alternateScreen = Capability("smcup") != nullptr && Capability("rmcup") != nullptr;
+    altAsEscAsked = AskAltAsEsc();
+    if (altAsEscAsked) putp(altAsEscOn);
     exitSequenceLength = 0;
     AppendCapability("sgr0");
+    AppendCapability("op");
     if (colourKind == ColourKind::exact) AppendCapability("oc");
     AppendCapability("cnorm");
-    AppendCapability("rmcup");
+    AppendCapability(alternateScreen ? "rmcup" : "clear");
+    if (altAsEscAsked) AppendExit(altAsEscRestore);
     pendingKeys.clear();
+    inputBytes.clear();
     shownWidth = shownHeight = -1;
     screenTooSmall = false;
     cursesActive = true;

@@ -1,48 +1,55 @@
-// The terminal back end's conversions that need no terminal: key input to the trainer's key
-// events (backend.h), and the cell screen as the UTF-8 text left behind when the program ends.
+// The terminal back end's conversions that need no terminal: the bytes a terminal sends for
+// its keys to the trainer's key events (backend.h), the cell screen as characters a terminal
+// can show, and the text of the screen left behind when the program ends.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/screen.h"
 
-// Results of DosKeyFromCurses that are not key events.
-inline constexpr int keyIgnored = -1;      // nothing for the program: read the next key
-inline constexpr int keyEscapeStart = -2;  // Esc: what follows at once makes it a sequence or Alt+letter
-inline constexpr int keyResize = -3;       // the terminal changed size: draw again
+// The characters of an 8-bit terminal's bytes 128..255 as its locale names them (entries below
+// 128 are not used); 0 where a byte is no character.
+using EightBitCharset = std::array<char32_t, 256>;
 
-// Key codes that the terminal description assigns at start-up (Ctrl+Left and the like have no
-// fixed curses code), each with the DOS scan code it stands for.
-struct ExtraKey {
-    int code = -1;
-    std::uint8_t scan = 0;
-};
-inline constexpr int maxExtraKeys = 16;
-struct ExtraKeyCodes {
-    ExtraKey keys[maxExtraKeys];
-    int count = 0;
+// How the terminal's bytes above 127 are read and which screen the typed characters must fit.
+struct KeyInput {
+    const EightBitCharset* eightBit = nullptr;   // null: UTF-8, where a byte that cannot be UTF-8
+                                                 // is the 8-bit meta form of Alt
+    bool fontLetters = false;                    // codes 209-255 are drawn as the font's letters
 };
 
-// One result of get_wch: functionKey when it reported a key code rather than a character.
-// A character above 127 (typed as UTF-8) carries keyFinishedFlag.
-// bytesAreMeta: the locale has no characters above 127, so such a byte is a key pressed with Alt.
-int DosKeyFromCurses(bool functionKey, std::uint32_t key, const ExtraKeyCodes& extra,
-                     bool bytesAreMeta);
+// Decodes the whole keys at the start of input and appends their events: characters, extended
+// keys, and keyRefused for a typed character the trainer has no byte for; a key with no meaning
+// on the PC, a terminal's report or a sequence cut off gives none. Esc followed by a key is
+// that key with Alt. more: further bytes may still arrive within the escape delay, so a key that
+// may not be whole yet (Esc alone, a sequence without its final byte, UTF-8 cut short) is left;
+// without more it is taken as it stands (Esc alone is Esc). Returns the number of bytes used.
+// The sequences of xterm (both modifyOtherKeys settings), VTE, Konsole, kitty, alacritty, foot,
+// urxvt, tmux, screen and the Linux console are known, whatever TERM says.
+std::size_t DecodeKeys(std::string_view input, bool more, const KeyInput& how, std::vector<int>& events);
 
-// Whether the characters that followed an Esc already form a whole escape sequence.
-bool EscapeSequenceComplete(std::u32string_view afterEsc);
-// The key events for an Esc followed at once by these characters: Esc alone, Alt+letter, a
-// function key the terminal description did not name, or Esc and the character typed right
-// after it. An unknown or cut-off sequence gives no event at all.
-std::vector<int> DosKeysFromEscape(std::u32string_view afterEsc);
+// Where a character cannot be shown (an 8-bit or plain ASCII terminal): the letter of the VT100
+// line-drawing set that draws it (q a horizontal line, l a corner, ...), 0 when it has none.
+char LineDrawingLetter(char32_t ch);
+// The ASCII character that stands in for a character such a terminal cannot show: the letter
+// without its accent, a Latin letter for a Russian one, '+', '-' and '|' for frames, '?' else.
+char AsciiLookAlike(char32_t ch);
+
+// Whether the PC would show its cursor in this cell: it draws the cursor in the cell's
+// foreground colour, so where that equals the background the cursor cannot be seen.
+bool CursorVisibleIn(const ScreenCell& cell);
 
 // The ANSI colour number (0..15) that shows a PC colour number (0..15): the PC keeps blue in
 // bit 0, ANSI keeps red there.
 int AnsiColourOfPc(int pcColour);
 
-// The screen as lines of UTF-8, trailing blanks of each row and trailing empty rows dropped;
-// every line ends with a newline. Empty when the screen is blank.
-std::string ScreenAsUtf8(const ScreenImage& cells, bool fontLetters);
+// The screen as lines of text, trailing blanks of each row and trailing empty rows dropped;
+// every line ends with a newline. Empty when the screen is blank. In UTF-8, or with charset in
+// that 8-bit character set (ASCII look-alikes for what it lacks).
+std::string ScreenAsText(const ScreenImage& cells, bool fontLetters, const EightBitCharset* charset = nullptr);

@@ -106,6 +106,50 @@ TEST(Cp437, TypedCharactersBecomeTheTrainersBytes) {
     }
 }
 
+// What a typed character becomes depends on the screen: only a byte that shows that character.
+struct ShownTypedCase {
+    char32_t typed;
+    int withoutFont;
+    int withFont;
+};
+const ShownTypedCase shownTypedCases[] = {
+    // typed       no font  font
+    {U'ä',         0x84,    0x84},
+    {U'ß',         0xE1,    0xE1},   // the same letter in both
+    {U'α',         0xE0,    -1},     // with the font E0 shows as Э
+    {U'Γ',         0xE2,    -1},     // ... and E2 as Ю
+    {U'Θ',         0xE9,    -1},
+    {U'ж',         -1,      0xE9},   // without the font E9 shows as Θ
+    {U'ã',         -1,      0xD1},
+    {U'Й',         -1,      0xFD},
+    {U'а',         'a',     'a'},    // shaped like a Latin letter: that letter either way
+    {U'ё',         0x89,    0x89},
+    {U'\u00A0',    ' ',     ' '},    // a no-break space is a space, not FF (ф with the font)
+    {U'■',         0xFE,    -1},
+    {U'╨',         0xD0,    0xD0},   // below the font's codes
+    {U'€',         -1,      -1},
+    {U'☺',         -1,      -1},
+    {U'\t',        -1,      -1},
+};
+
+TEST(TypedByte, OnlyAByteThatShowsTheCharacter) {
+    for (const ShownTypedCase& c : shownTypedCases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uint32_t(c.typed));
+        EXPECT_EQ(TypedByte(c.typed, false), c.withoutFont);
+        EXPECT_EQ(TypedByte(c.typed, true), c.withFont);
+    }
+}
+
+TEST(TypedByte, EveryShownCharacterComesBackAsItsByte) {
+    for (bool font : {false, true}) {
+        for (int code = 0x20; code <= 0xFE; ++code) {
+            if (code == 0x7F) continue;
+            SCOPED_TRACE(testing::Message() << "code " << code << " font " << font);
+            EXPECT_EQ(TypedByte(UnicodeFromCp437(static_cast<std::uint8_t>(code), font), font), code);
+        }
+    }
+}
+
 TEST(Cp437, EveryRussianLetterHasItsOwnByte) {
     // Small letters U+0430..044F with ё, capitals U+0410..042F with Ё: within each case no two
     // letters may share a byte, or typed Russian words would be garbled.
