@@ -6,6 +6,7 @@
 
 // The page's key names, in the order of pageKeyNames in web/page.js (the index is the number the
 // page sends with pageKeyNamed). Keys the page does not name are not sent.
+// ORDER: from up to f12 the order of PcKey (keys.h).
 enum class PageKeyName : std::uint8_t {
     enter = 1, tab, backspace, escape, up, down, left, right, home, end, pageUp, pageDown,
     insert, del, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
@@ -19,6 +20,7 @@ inline constexpr std::uint32_t pageKeyShift = 1u << 22;
 inline constexpr std::uint32_t pageKeyCtrl = 1u << 23;
 inline constexpr std::uint32_t pageKeyAlt = 1u << 24;
 
-// The key event for a packed page key; -1 when the PC gives nothing for it (an Alt key without
-// an Alt code, a character the trainer has no byte for).
-int DosKeyFromPage(std::uint32_t packed);
+// The key event for a packed page key, as the terminal's keys are turned into the PC's (keys.h):
+// keyIgnored when the PC gives nothing for it, keyRefused for a character the trainer has no
+// byte on this screen for (fontLetters: the screen shows the font's letters at 209-255).
+int DosKeyFromPage(std::uint32_t packed, bool fontLetters);

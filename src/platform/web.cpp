@@ -100,7 +100,8 @@ void HandOverFiles() {
 int WaitPageKey() {
     HandOverFiles();
     for (;;) {
-        int key = DosKeyFromPage(static_cast<std::uint32_t>(PageNextKey()));
+        int key = DosKeyFromPage(static_cast<std::uint32_t>(PageNextKey()), fontLettersShown);
+        if (key == keyRefused) PageBell();
         if (key >= 0) return key;
     }
 }

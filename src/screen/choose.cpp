@@ -95,13 +95,17 @@ std::uint8_t ReadAnswerKey(std::string_view keySet) {
     if (keySet.empty()) {
         // A driver with an empty key set would otherwise leave the question unanswerable:
         // Enter goes on, and matches neither key of the set.
-        while (ReadKey() != keyEnter) {
+        while (ReadWholeKey() != keyEnter) {
         }
         answer = keyEnter;
     } else {
         bool accepted = false;
         while (!accepted) {
-            answer = UpperAscii(ReadKey());
+            // An extended key is no answer, whatever character its scan code would be: F7 is
+            // not 'A', Shift+F6 not 'Y'.
+            const int key = ReadWholeKey();
+            if (key == 0) continue;
+            answer = UpperAscii(key);
             for (char c : keySet) {
                 if (UpperAscii(static_cast<std::uint8_t>(c)) == answer) accepted = true;
             }

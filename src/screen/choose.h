@@ -7,6 +7,7 @@
 // Lets the user pick item 1..count of a menu whose item n lies on window row rowOffset + n.
 std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset);
 // Waits for a key of the set (compared upper-cased), echoes it and returns it upper-cased.
+// Extended keys are never an answer.
 std::uint8_t ReadAnswerKey(std::string_view keySet);
 
 // The dialogue steps the actions share.

@@ -33,13 +33,17 @@ const PageKeyCase pageKeyCases[] = {
     {"Ctrl+digit",          '1' | ctrl,                              -1},
     {"Alt+A",               'a' | alt,                               Ext(0x1E)},
     {"Alt+Shift+E",         'E' | alt | shift,                       Ext(0x12)},
-    {"Alt+digit",           '1' | alt,                               -1},
+    {"Alt+digit",           '1' | alt,                               Ext(0x78)},
+    {"Alt+Backspace",       Named(PageKeyName::backspace) | alt,     Ext(0x0E)},
+    {"Alt+Enter",           Named(PageKeyName::enter) | alt,         Ext(0x1C)},
     {"Ctrl+Alt+letter",     'a' | ctrl | alt,                        -1},
     {"umlaut typed",        U'ä',                                    Done(0x84)},
     {"sharp s typed",       U'ß',                                    Done(0xE1)},
     {"Cyrillic typed",      U'ж',                                    Done(0xE9)},
     {"Cyrillic like Latin", U'а',                                    Done('a')},
-    {"no byte for it",      U'€',                                    -1},
+    {"no byte for it",      U'€',                                    keyRefused},
+    {"no byte on this screen", U'α',                                 keyRefused},
+    {"no-break space",      U'\u00A0',                               Done(' ')},
     {"control character",   0x1B,                                    -1},
     {"nothing",             0,                                       -1},
     {"Enter",               Named(PageKeyName::enter),               keyEnter},
@@ -77,7 +81,7 @@ const PageKeyCase pageKeyCases[] = {
 TEST(PageKeys, EachKeyGivesThePcKey) {
     for (const PageKeyCase& c : pageKeyCases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DosKeyFromPage(c.packed), c.event);
+        EXPECT_EQ(DosKeyFromPage(c.packed, true), c.event);
     }
 }
 

@@ -142,7 +142,11 @@ TEST_F(ChooseTest, ReadAnswerKeyAcceptsEitherCaseOfTheSet) {
         {"YN", "xq\r n", 'N'},           // other keys ignored
         {"jn", "J", 'J'},                // a lower-case set: the answer is still upper case
         {"Y", "ny", 'Y'},                // one key only
-        {"YN", Scan('N'), 'N'},          // the scan code of an extended key counts by itself
+        // extended keys are no answer, whatever their scan code: Shift+F6 (59h) is no 'Y',
+        // F7 (41h) no 'A', Insert (52h) no 'R' and Delete (53h) no 'S'
+        {"YN", Scan(0x59) + "n", 'N'},
+        {"AT", Scan(0x41) + "t", 'T'},
+        {"RS", Scan(0x52) + Scan(0x53) + "s", 'S'},
         {"12", "a2", '2'},
     };
     for (const Case& c : cases) {

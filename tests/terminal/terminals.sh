@@ -1,0 +1,159 @@
+#!/bin/bash
+# The real trainer under every usual TERM and without a UTF-8 locale (LC_ALL=C, or LANG and
+# LC_ALL unset): the menu's arrows are drawn, ü and ж typed on the user's own keyboard and
+# Alt+A arrive as the trainer's characters, Alt with a digit, Backspace or Enter changes
+# nothing, Shift+Left moves as Left does, and the list is saved byte for byte. Then the ways
+# out leave tmux's modes as they were (keypad, cursor, alternate screen), the list browser
+# hides the cursor while it waits, and the Linux console's screen is cleared before the
+# closing texts.
+# Usage: terminals.sh KWENDRIX PACKAGE_DIR
+set -u
+
+kwendrix=$(realpath "$1")
+package=$2
+. "$(dirname "$0")/tmuxlib.sh"
+
+[ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
+[ -d "$package" ] || fail "no package folder at $package"
+
+# A program directory: English driver, colour, no key help, LPT1, the VGA screen font (so ж
+# has a byte), browsing by description as given ($1, 0 or 1), no dead keys, no printer driver.
+prepare() {
+    rm -rf "$work/prog"
+    mkdir -p "$work/prog"
+    cp -R "$package"/. "$work/prog/"
+    find "$work/prog" -maxdepth 1 -iname kxconfig.dat -delete
+    local browse='\000'
+    [ "$1" = 1 ] && browse='\001'
+    printf "\\013ENGLISH.KXL\\001\\000\\004LPT1\\001$browse\\000\\000" >"$work/prog/KXCONFIG.DAT"
+}
+
+# Starts the trainer in tmux with this TERM and locale: "unset" (no LANG, LC_ALL, LC_CTYPE)
+# or a value for LC_ALL. Notes its process number and, once it has ended, its exit code.
+start_trainer() {
+    local term=$1 locale=$2 assign=
+    [ "$locale" != unset ] && assign="LC_ALL=$locale"
+    {
+        echo '#!/bin/bash'
+        echo "cd '$work/prog'"
+        echo "echo \$\$ >'$work/pid'"
+        echo "exec env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE TERM=$term $assign '$kwendrix'"
+    } >"$work/trainer.sh"
+    {
+        echo '#!/bin/bash'
+        echo "'$work/trainer.sh'"
+        echo "echo \$? >'$work/rc.tmp'"
+        echo "sleep 0.5"
+        echo "mv '$work/rc.tmp' '$work/rc'"
+        echo "sleep 60"
+    } >"$work/run.sh"
+    chmod +x "$work/trainer.sh" "$work/run.sh"
+    rm -f "$work/rc" "$work/rc.tmp" "$work/pid"
+    printf 'set -g status off\n' >"$work/tmux.conf"
+    tmux_ kill-server 2>/dev/null
+    # The old server may still be on its way out: a few tries.
+    local try
+    for try in 1 2 3 4 5; do
+        tmux_ -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s term "$work/run.sh" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "tmux could not start"
+}
+
+# Keys for the trainer; the next step waits for what they show.
+keys() { tmux_ send-keys -t term "$@"; sleep 0.05; }
+
+# Waits for the trainer to end with this exit code.
+wait_end() {
+    local deadline=$((SECONDS + timeout))
+    until [ -e "$work/rc" ]; do
+        [ $SECONDS -ge $deadline ] && fail "$1: the program did not end"
+        sleep 0.1
+    done
+    [ "$(cat "$work/rc")" = "$2" ] || fail "$1: exit code $(cat "$work/rc"), expected $2"
+}
+
+# The modes tmux keeps for the pane: keypad and cursor keys in normal mode, cursor shown, the
+# alternate screen left.
+expect_modes_back() {
+    local modes
+    modes=$(tmux_ display -p -t term '#{keypad_flag}#{keypad_cursor_flag}#{cursor_flag}#{alternate_on}')
+    [ "$modes" = 0010 ] || fail "$1: terminal left with keypad, cursor keys, cursor, alternate screen = $modes, expected 0010"
+}
+
+# 1. Every TERM and both kinds of plain ASCII locale: a German list typed and saved.
+want="4b58303901$(counted_hex t)0381e98e$(counted_hex x)"  # ü ж Ä, x
+cases="xterm:C xterm:unset xterm-256color:C xterm-256color:unset screen:C screen-256color:unset
+       tmux-256color:C tmux-256color:POSIX rxvt-unicode-256color:unset linux:C linux:unset"
+for case in $cases; do
+    term=${case%%:*} locale=${case#*:}
+    what="TERM=$term, locale $locale"
+    prepare 0
+    start_trainer "$term" "$locale"
+    wait_for "→ $(message 64)" "Kwendrix 10.0 - "
+    keys 1
+    wait_for "$(message 76)"
+    keys 2
+    wait_for "$(message 33)"
+    # ü, then Alt+1, Alt+Backspace and Alt+Enter (each nothing), an x to be taken back with
+    # Shift+Left and Delete, ж typed on a Russian layout, and Alt+A (the German layout's Ä).
+    keys -l 'ü'
+    keys M-1 M-BSpace M-Enter
+    keys -l x
+    keys S-Left DC
+    keys -l 'ж'
+    keys M-a
+    wait_for "1 $(message 33) üжÄ"
+    keys Enter
+    wait_for "$(message 36)"
+    keys -l x
+    keys Enter
+    wait_for "2 $(message 33)"
+    keys Enter
+    wait_for "$(message 74)"
+    keys N
+    wait_for "$(message 47)"
+    keys -l DTERM.B1
+    keys Enter
+    wait_for "$(message 80)"
+    keys -l t
+    keys Enter
+    wait_for "$(message 75)"
+    [ -f "$work/prog/DTERM.B1" ] || fail "$what: no list saved"
+    [ "$(hex "$work/prog/DTERM.B1")" = "$want" ] || fail "$what: DTERM.B1 is $(hex "$work/prog/DTERM.B1"), expected $want"
+    keys F
+    wait_end "$what" 0
+    expect_modes_back "$what"
+    if [ "$term" = linux ]; then
+        # No alternate screen: the closing texts stand on a cleared screen, no menu line left.
+        closing=$(screen)
+        grep -qF "$(message 64)" <<<"$closing" && fail "$what: the menu is still on the screen after F"
+        [ -n "$(sed -n 1p <<<"$closing" | tr -d ' ')" ] || fail "$what: the closing texts do not start on row 1"
+    fi
+done
+
+# 2. The signals that end the trainer put the keypad, cursor and screen back, also while the
+# list browser (which hides the cursor) waits.
+for signal in TERM HUP; do
+    for term in xterm-256color screen-256color; do
+        what="SIG$signal under TERM=$term"
+        prepare 1
+        start_trainer "$term" C
+        wait_for "$(message 75)"
+        keys 4
+        wait_for "$(message 76)"
+        keys 2
+        wait_for "German: home"
+        deadline=$((SECONDS + timeout))
+        until [ "$(tmux_ display -p -t term '#{cursor_flag}')" = 0 ]; do
+            [ $SECONDS -ge $deadline ] && fail "$what: the list browser shows the cursor"
+            sleep 0.1
+        done
+        pid=$(cat "$work/pid")
+        kill -s "$signal" "$pid"
+        wait_end "$what" $((128 + $(kill -l "$signal")))
+        expect_modes_back "$what"
+    done
+done
+
+echo "PASS: TERM xterm, xterm-256color, screen, screen-256color, tmux-256color, rxvt-unicode-256color and linux under LC_ALL=C, POSIX and no locale; the terminal's modes after F, SIGTERM and SIGHUP; the browser's hidden cursor"
