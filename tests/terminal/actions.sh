@@ -1,17 +1,57 @@
 #!/bin/bash
-# Menu actions of the real trainer in a real terminal (tmux, 80 x 25): a German list typed with
-# the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8), looked up (item E),
-# edited pair by pair (item 2), searched and changed (item 3), merged with itself (item 7), an old list imported (item 6),
-# printed to a file (item 9), a Russian list made with kxlist from Cyrillic text and looked up
-# with the screen font's letters, the update from another drive (item A), and the installer.
-# Usage: actions.sh KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
+# Menu actions of the real trainer in a real terminal (tmux, 80 x 25), in parts that run on their
+# own (each starts its own trainer on a list of known bytes):
+#   newlist    a German list typed with the Ctrl, Alt and dead keys and saved (item 1), appended to (item 8)
+#   edit       looked up (item E), edited pair by pair (item 2), searched and changed (item 3)
+#   merge      merged with itself (item 7) and printed to a file (item 9)
+#   import     an old list imported (item 6)
+#   russian    a Russian list made with kxlist from Cyrillic text and looked up with the screen
+#              font's letters
+#   update     the update from another drive (item A)
+#   installer  the installer onto another drive
+# Usage: actions.sh PART KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
 set -u
 
-kwendrix=$(realpath "$1")
-installer=$(realpath "$2")
-kxlist=$(realpath "$3")
-package=$(realpath "$4")
+part=$1
+kwendrix=$(realpath "$2")
+installer=$(realpath "$3")
+kxlist=$(realpath "$4")
+package=$(realpath "$5")
 . "$(dirname "$0")/tmuxlib.sh"
+
+[ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
+[ -x "$installer" ] || fail "no installer at $installer"
+
+# The test list DTEST.B1 as hex: the header (German, "Test list") and the pairs the parts type.
+# Mädchen = 4d 84 64 63 68 65 6e, Grün = 47 72 81 6e, Öl = 99 6c
+header="4b58303901$(counted_hex 'Test list')"
+maedchen="074d84646368656e$(counted_hex girl)"
+gruen="044772816e$(counted_hex green)"
+oel="02996c$(counted_hex oil)"
+tisch="$(counted_hex Tisch)$(counted_hex table)"
+essig="$(counted_hex Essig)$(counted_hex vinegar)"
+tische="$(counted_hex Tische)$(counted_hex tables)"
+
+# A file of the program directory with the bytes of a hex string.
+put_hex() { printf "$(sed 's/../\\x&/g' <<<"$2")" >"$work/prog/$1"; }
+expect_list() {
+    local got
+    got=$(hex "$work/prog/$1")
+    [ "$got" = "$2" ] || fail "$3: $1 is $got, expected $2"
+}
+
+# A program directory with settings: English driver, colour, no key help, LPT1, the VGA font,
+# names typed (no browsing), dead keys on, the plain text printer driver; the trainer started
+# there and waiting in its main menu.
+start_trainer() {
+    mkdir -p "$work/prog" "$work/disk" "$work/drive-d"
+    cp -R "$package"/. "$work/prog/"
+    printf '\013ENGLISH.KXL\001\000\004LPT1\001\000\001\001\013TEXTPRN.KXD' >"$work/prog/KXCONFIG.DAT"
+    [ $# -gt 0 ] && put_hex DTEST.B1 "$1"
+    environment="KWENDRIX_LPT1='$work/printer.out' KWENDRIX_DRIVE_B='$work/disk'"
+    start_program "$work/prog" "$kwendrix" "$environment"
+    wait_for "$(message 75)" "Kwendrix 10.0 - "
+}
 
 # After a menu item: German in the language menu, no name scheme, the list DTEST.B1 by name.
 open_test_list() {
@@ -24,230 +64,240 @@ open_test_list() {
     send Enter
 }
 
-[ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
-[ -x "$installer" ] || fail "no installer at $installer"
-
-# A program directory with settings: English driver, colour, no key help, LPT1, the VGA font,
-# names typed (no browsing), dead keys on, the plain text printer driver.
-mkdir -p "$work/prog" "$work/disk" "$work/drive-d"
-cp -R "$package"/. "$work/prog/"
-printf '\013ENGLISH.KXL\001\000\004LPT1\001\000\001\001\013TEXTPRN.KXD' >"$work/prog/KXCONFIG.DAT"
-environment="KWENDRIX_LPT1='$work/printer.out' KWENDRIX_DRIVE_B='$work/disk'"
-start_program "$work/prog" "$kwendrix" "$environment"
-wait_for "$(message 75)" "Kwendrix 10.0 - "
-
 # Item 1: a new German list. Ctrl+A gives ä, the dead key " then u gives ü, Alt+O gives Ö.
-send 1
-wait_for "$(message 76)"
-send 2
-wait_for "$(message 35)" "$(message 33)"
-send -l M
-send C-a
-send -l dchen
-send Enter
-wait_for "$(message 36)"
-send -l girl
-send Enter
-send -l 'Gr"un'
-send Enter
-send -l green
-send Enter
-send M-o
-send -l l
-send Enter
-send -l oil
-send Enter
-send Enter
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
-wait_for "$(message 80)"
-send -l "Test list"
-send Enter
-wait_for "$(message 75)"
-[ -f "$work/prog/DTEST.B1" ] || fail "item 1 wrote no DTEST.B1"
-# Mädchen = 4d 84 64 63 68 65 6e, Grün = 47 72 81 6e, Öl = 99 6c
-want="4b58303901$(counted_hex 'Test list')"
-want="${want}074d84646368656e$(counted_hex girl)044772816e$(counted_hex green)02996c$(counted_hex oil)"
-[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "DTEST.B1 is $(hex "$work/prog/DTEST.B1"), expected $want"
-
 # Item 8: one more pair appended, numbered 4.
-send 8
-open_test_list
-wait_for "4 $(message 33)"
-send -l Tisch
-send Enter
-send -l table
-send Enter
-send Enter
-wait_for "$(message 75)"
-want="${want}$(counted_hex Tisch)$(counted_hex table)"
-[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "after item 8 DTEST.B1 is $(hex "$work/prog/DTEST.B1")"
+part_newlist() {
+    start_trainer
+    send 1
+    wait_for "$(message 76)"
+    send 2
+    wait_for "$(message 35)" "$(message 33)"
+    send -l M
+    send C-a
+    send -l dchen
+    send Enter
+    wait_for "$(message 36)"
+    send -l girl
+    send Enter
+    wait_for "2 $(message 33)"
+    send -l 'Gr"un'
+    send Enter
+    send -l green
+    send Enter
+    wait_for "3 $(message 33)"
+    send M-o
+    send -l l
+    send Enter
+    send -l oil
+    send Enter
+    wait_for "4 $(message 33)"
+    send Enter
+    wait_for "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l DTEST.B1
+    send Enter
+    wait_for "$(message 80)"
+    send -l "Test list"
+    send Enter
+    wait_for "$(message 75)"
+    [ -f "$work/prog/DTEST.B1" ] || fail "item 1 wrote no DTEST.B1"
+    expect_list DTEST.B1 "$header$maedchen$gruen$oel" "item 1"
 
-# Item E: the foreign word Tisch looked up.
-send E
-open_test_list
-wait_for "$(message 111)"
-send F
-wait_for "$(message 92)"
-send -l Tisch
-send Enter
-wait_for "Tisch" "table" "$(message 65)"
-send N
-wait_for "$(message 75)"
+    send 8
+    open_test_list
+    wait_for "4 $(message 33)"
+    send -l Tisch
+    send Enter
+    send -l table
+    send Enter
+    wait_for "5 $(message 33)"
+    send Enter
+    wait_for "$(message 75)"
+    expect_list DTEST.B1 "$header$maedchen$gruen$oel$tisch" "item 8"
+}
 
-# Item 2: every pair shown in turn; the third retyped, the others kept.
-send 2
-open_test_list
-wait_for "1 Mädchen, girl" "$(message 82)"
-send N
-wait_for "2 Grün, green"
-send N
-wait_for "3 Öl, oil"
-send Y
-wait_for "$(message 33)"
-send -l Essig
-send Enter
-wait_for "$(message 36)"
-send -l vinegar
-send Enter
-wait_for "4 Tisch, table"
-send N
-wait_for "$(message 75)"
-want="${want/02996c$(counted_hex oil)/$(counted_hex Essig)$(counted_hex vinegar)}"
-[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "after item 2 DTEST.B1 is $(hex "$work/prog/DTEST.B1")"
+# Item E: the foreign word Tisch looked up. Item 2: every pair shown in turn; the third
+# retyped, the others kept. Item 3: the pair found by its foreign word Tisch retyped as
+# Tische / tables.
+part_edit() {
+    start_trainer "$header$maedchen$gruen$oel$tisch"
+    send E
+    open_test_list
+    wait_for "$(message 111)"
+    send F
+    wait_for "$(message 92)"
+    send -l Tisch
+    send Enter
+    wait_for "Tisch" "table" "$(message 65)"
+    send N
+    wait_for "$(message 75)"
 
-# Item 3: the pair found by its foreign word Tisch retyped as Tische / tables.
-send 3
-open_test_list
-wait_for "$(message 111)"
-send F
-wait_for "$(message 91)"
-send -l Tisch
-send Enter
-wait_for "Tisch, table" "$(message 33)"
-send -l Tische
-send Enter
-wait_for "$(message 36)"
-send -l tables
-send Enter
-wait_for "$(message 57)"
-send N
-wait_for "$(message 75)"
-want="${want%$(counted_hex Tisch)$(counted_hex table)}$(counted_hex Tische)$(counted_hex tables)"
-[ "$(hex "$work/prog/DTEST.B1")" = "$want" ] || fail "after item 3 DTEST.B1 is $(hex "$work/prog/DTEST.B1")"
+    send 2
+    open_test_list
+    wait_for "1 Mädchen, girl" "$(message 82)"
+    send N
+    wait_for "2 Grün, green"
+    send N
+    wait_for "3 Öl, oil"
+    send Y
+    wait_for "$(message 33)"
+    send -l Essig
+    send Enter
+    wait_for "$(message 36)"
+    send -l vinegar
+    send Enter
+    wait_for "4 Tisch, table"
+    send N
+    wait_for "$(message 75)"
+    expect_list DTEST.B1 "$header$maedchen$gruen$essig$tisch" "item 2"
 
-# Item 7: the list merged with itself into DDOUBLE.B1, which holds every pair twice.
-send 7
-wait_for "$(message 76)"
-send 2
-wait_for "Choose list 1 to merge" "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
-wait_for "Choose list 2 to merge" "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DTEST.B1
-send Enter
-wait_for "$(message 67)"
-send N
-wait_for "$(message 34)" "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l DDOUBLE.B1
-send Enter
-wait_for "$(message 80)"
-send -l "Twice"
-send Enter
-wait_for "$(message 75)"
-pairs=${want#4b5830390109$(printf 'Test list' | od -An -tx1 | tr -d ' \n')}
-[ "$(hex "$work/prog/DDOUBLE.B1")" = "4b583039$(printf '01')$(counted_hex Twice)$pairs$pairs" ] ||
-    fail "the merged list is $(hex "$work/prog/DDOUBLE.B1")"
+    send 3
+    open_test_list
+    wait_for "$(message 111)"
+    send F
+    wait_for "$(message 91)"
+    send -l Tisch
+    send Enter
+    wait_for "Tisch, table" "$(message 33)"
+    send -l Tische
+    send Enter
+    wait_for "$(message 36)"
+    send -l tables
+    send Enter
+    wait_for "$(message 57)"
+    send N
+    wait_for "$(message 75)"
+    expect_list DTEST.B1 "$header$maedchen$gruen$essig$tische" "item 3"
+}
+
+# Item 7: the list merged with itself into DDOUBLE.B1, which holds every pair twice. Item 9:
+# the list printed to the file named for LPT1.
+part_merge() {
+    local pairs="$maedchen$gruen$essig$tische"
+    start_trainer "$header$pairs"
+    send 7
+    wait_for "$(message 76)"
+    send 2
+    wait_for "Choose list 1 to merge" "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l DTEST.B1
+    send Enter
+    wait_for "Choose list 2 to merge" "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l DTEST.B1
+    send Enter
+    wait_for "$(message 67)"
+    send N
+    wait_for "$(message 34)" "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l DDOUBLE.B1
+    send Enter
+    wait_for "$(message 80)"
+    send -l "Twice"
+    send Enter
+    wait_for "$(message 75)"
+    expect_list DDOUBLE.B1 "4b58303901$(counted_hex Twice)$pairs$pairs" "item 7"
+
+    send 9
+    open_test_list
+    wait_for "$(message 75)"
+    [ -s "$work/printer.out" ] || fail "item 9 printed nothing"
+    for word in DTEST.B1 girl green vinegar Tische tables; do
+        grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
+    done
+}
 
 # Item 6: an old list of the newest older layout (a list file without its header) imported as
 # German book 2, lesson KERN, part 12: DKERN^12.B2 becomes DKERN!12.B2.
-printf '\004Haus\005house\003See\004lake' >"$work/prog/DKERN^12.B2"
-send 6
-wait_for "$(message 76)"
-send 6
-wait_for "$(message 24)"
-send 2
-wait_for "$(message 89)"
-send -l 2
-send Enter
-wait_for "$(message 94)"
-send -l KERN
-send Enter
-wait_for "$(message 90)"
-send -l 12
-send Enter
-wait_for "$(message 75)"
-[ -f "$work/prog/DKERN!12.B2" ] || fail "item 6 wrote no DKERN!12.B2"
-[ "$(hex "$work/prog/DKERN!12.B2" | cut -c1-10)" = 4b58303901 ] || fail "DKERN!12.B2 is no German list file"
-hex "$work/prog/DKERN!12.B2" | grep -q "$(counted_hex Haus)$(counted_hex house)$(counted_hex See)$(counted_hex lake)\$" ||
-    fail "DKERN!12.B2 does not end in the two pairs: $(hex "$work/prog/DKERN!12.B2")"
-
-# Item 9: the list printed to the file named for LPT1.
-send 9
-open_test_list
-wait_for "$(message 75)"
-[ -s "$work/printer.out" ] || fail "item 9 printed nothing"
-for word in DTEST.B1 girl green vinegar Tische tables; do
-    grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
-done
+part_import() {
+    start_trainer
+    printf '\004Haus\005house\003See\004lake' >"$work/prog/DKERN^12.B2"
+    send 6
+    wait_for "$(message 76)"
+    send 6
+    wait_for "$(message 24)"
+    send 2
+    wait_for "$(message 89)"
+    send -l 2
+    send Enter
+    wait_for "$(message 94)"
+    send -l KERN
+    send Enter
+    wait_for "$(message 90)"
+    send -l 12
+    send Enter
+    wait_for "$(message 75)"
+    [ -f "$work/prog/DKERN!12.B2" ] || fail "item 6 wrote no DKERN!12.B2"
+    [ "$(hex "$work/prog/DKERN!12.B2" | cut -c1-10)" = 4b58303901 ] || fail "DKERN!12.B2 is no German list file"
+    hex "$work/prog/DKERN!12.B2" | grep -q "$(counted_hex Haus)$(counted_hex house)$(counted_hex See)$(counted_hex lake)\$" ||
+        fail "DKERN!12.B2 does not end in the two pairs: $(hex "$work/prog/DKERN!12.B2")"
+}
 
 # A Russian list typed in Cyrillic, brought in with kxlist, and looked up in the trainer: the
 # word typed through the transliteration (d o m) and shown in the font's letters.
-printf 'дом\thouse\nзима\twinter\n' >"$work/russian.tsv"
-"$kxlist" import --language ru "$work/russian.tsv" "$work/prog/RDOM.B1" >/dev/null || fail "kxlist import"
-send E
-wait_for "$(message 76)"
-send 5
-wait_for "$(message 74)"
-send N
-wait_for "$(message 47)"
-send -l RDOM.B1
-send Enter
-wait_for "$(message 111)"
-send F
-wait_for "$(message 92)"
-send -l dom
-send Enter
-wait_for "дoм, house" "$(message 65)"
-send N
-wait_for "$(message 75)"
+part_russian() {
+    start_trainer
+    printf 'дом\thouse\nзима\twinter\n' >"$work/russian.tsv"
+    "$kxlist" import --language ru "$work/russian.tsv" "$work/prog/RDOM.B1" >/dev/null || fail "kxlist import"
+    send E
+    wait_for "$(message 76)"
+    send 5
+    wait_for "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l RDOM.B1
+    send Enter
+    wait_for "$(message 111)"
+    send F
+    wait_for "$(message 92)"
+    send -l dom
+    send Enter
+    wait_for "дoм, house" "$(message 65)"
+    send N
+    wait_for "$(message 75)"
+}
 
 # Item A: the update from drive B: copies the listed files, shows READ.ME once, deletes it and
 # the settings, and ends the program.
-printf 'New in this version\r\n' >"$work/disk/READ.ME"
-printf 'new driver' >"$work/disk/EXTRA.KXL"
-{ printf '\011EXTRA.KXL\000\000\000'; printf '\007READ.ME\000\000\000\000\000'; } >"$work/disk/INSTFI.DAT"
-send A
-wait_for "$(message 88)"
-send Y
-wait_for "$(message 81)"
-send b
-wait_for "New in this version" "$(message 22)"
-send x
-send Enter
-expect_end 0
-wait_for "$(message 43)"
-[ "$(cat "$work/prog/EXTRA.KXL")" = "new driver" ] || fail "the update did not copy EXTRA.KXL"
-[ -e "$work/prog/READ.ME" ] && fail "READ.ME was not deleted"
-[ -e "$work/prog/KXCONFIG.DAT" ] && fail "KXCONFIG.DAT was not deleted"
+part_update() {
+    start_trainer
+    printf 'New in this version\r\n' >"$work/disk/READ.ME"
+    printf 'new driver' >"$work/disk/EXTRA.KXL"
+    { printf '\011EXTRA.KXL\000\000\000'; printf '\007READ.ME\000\000\000\000\000'; } >"$work/disk/INSTFI.DAT"
+    send A
+    wait_for "$(message 88)"
+    send Y
+    wait_for "$(message 81)"
+    send b
+    wait_for "New in this version" "$(message 22)"
+    send x
+    send Enter
+    expect_end 0
+    wait_for "$(message 43)"
+    [ "$(cat "$work/prog/EXTRA.KXL")" = "new driver" ] || fail "the update did not copy EXTRA.KXL"
+    [ -e "$work/prog/READ.ME" ] && fail "READ.ME was not deleted"
+    [ -e "$work/prog/KXCONFIG.DAT" ] && fail "KXCONFIG.DAT was not deleted"
+}
 
 # The installer, run from the package folder onto drive D:.
-start_program "$package" "$installer" "KWENDRIX_DRIVE_D='$work/drive-d'"
-wait_for "Kwendrix Installation version 2.0" "Enter drive to install Kwendrix to:"
-send d
-expect_end 0
-wait_for "Kwendrix installed. To start Kwendrix, type:" "D:" "CD\\KWENDRIX"
-for file in ENGLISH.KXL NEDERLND.KXL RUSSISCH.VGA TEXTPRN.KXD INSTFI.DAT; do
-    cmp -s "$package/$file" "$work/drive-d/kwendrix/$file" || fail "the installer did not copy $file"
-done
+part_installer() {
+    mkdir -p "$work/drive-d"
+    start_program "$package" "$installer" "KWENDRIX_DRIVE_D='$work/drive-d'"
+    wait_for "Kwendrix Installation version 2.0" "Enter drive to install Kwendrix to:"
+    send d
+    expect_end 0
+    wait_for "Kwendrix installed. To start Kwendrix, type:" "D:" "CD\\KWENDRIX"
+    for file in ENGLISH.KXL NEDERLND.KXL RUSSISCH.VGA TEXTPRN.KXD INSTFI.DAT; do
+        cmp -s "$package/$file" "$work/drive-d/kwendrix/$file" || fail "the installer did not copy $file"
+    done
+}
 
-echo "PASS: new list, append, look-up, print, update from disk and the installer"
+case $part in
+newlist | edit | merge | import | russian | update | installer) "part_$part" ;;
+*) fail "no part \"$part\" (newlist, edit, merge, import, russian, update, installer)" ;;
+esac
+echo "PASS: $part"

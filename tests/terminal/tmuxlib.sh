@@ -30,8 +30,11 @@ fail() {
     exit 1
 }
 
-# Waits until the terminal shows every one of the texts (fixed strings), at most $timeout seconds.
-timeout=15
+# Waits until the terminal shows every one of the texts (fixed strings), at most $timeout seconds
+# (generous: the parts of the terminal tests run side by side on a loaded machine). The tests
+# wait for what the program shows, never for a fixed time: keys are sent at once and queue in
+# the terminal until the program reads them.
+timeout=${KW_TERMINAL_TIMEOUT:-30}
 # Once the program has ended, tmux may still be drawing its last output: a short grace follows.
 wait_for() {
     local deadline=$((SECONDS + timeout)) ended= text shown missing
@@ -46,12 +49,12 @@ wait_for() {
             [ -z "$ended" ] && ended=$((SECONDS + 3))
             [ $SECONDS -ge $ended ] && fail "the program ended (exit code $(cat "$work/rc")) before showing \"$missing\""
         fi
-        [ $SECONDS -ge $deadline ] && fail "timed out waiting for \"$missing\""
-        sleep 0.2
+        [ $SECONDS -ge $deadline ] && fail "timed out after $timeout s waiting for \"$missing\""
+        sleep 0.05
     done
 }
 
-send() { tmux_ send-keys -t term "$@"; sleep 0.3; }
+send() { tmux_ send-keys -t term "$@"; }
 
 # Message n of the English driver source: the lines that are not comments are the language
 # name and then the messages 0, 1, ...
@@ -87,7 +90,7 @@ expect_end() {
     local want=$1 deadline=$((SECONDS + timeout)) rc
     until [ -e "$work/rc" ]; do
         [ $SECONDS -ge $deadline ] && fail "the program did not end"
-        sleep 0.2
+        sleep 0.05
     done
     rc=$(cat "$work/rc")
     [ "$rc" = "$want" ] || fail "exit code $rc, expected $want"
