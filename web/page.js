@@ -32,6 +32,7 @@ const context = canvas.getContext('2d', { alpha: false });
 const frame = context.createImageData(columns * cellWidth, rows * cellHeight);
 const framePixels = new Uint32Array(frame.data.buffer);
 const screenText = document.getElementById('screen-text');
+const keyInput = document.getElementById('key-input');   // takes the keys while the screen has focus
 const statusLine = document.getElementById('status');
 
 // State
@@ -219,25 +220,39 @@ function packNamedKey(spec) {
 
 function typingElsewhere(event) {
   const target = event.target;
-  return target && target !== canvas && target !== document.body &&
+  return target && target !== keyInput && target !== canvas && target !== document.body &&
     (target.closest('dialog') || /^(INPUT|SELECT|TEXTAREA|BUTTON)$/.test(target.tagName));
+}
+
+function focusScreen() {
+  keyInput.focus({ preventScroll: true });
 }
 
 document.addEventListener('keydown', (event) => {
   if (typingElsewhere(event)) return;
   const packed = packKey(event);
-  if (packed === null) return;
+  if (packed === null) return;   // a dead key or an input method: its text arrives as input
   event.preventDefault();
   pushKey(packed);
 });
 
+// Text that arrives without a key of its own (an input method, a composed accent, text put in by
+// the system): each character as typed on the user's own layout.
+function takeTypedText() {
+  for (const character of keyInput.value) pushKey(character.codePointAt(0));
+  keyInput.value = '';
+}
+keyInput.addEventListener('input', (event) => { if (!event.isComposing) takeTypedText(); });
+keyInput.addEventListener('compositionend', takeTypedText);
+
 for (const button of document.querySelectorAll('#reserved-keys button')) {
   button.addEventListener('click', () => {
     pushKey(packNamedKey(button.dataset.key));
-    canvas.focus();
+    focusScreen();
   });
 }
-canvas.addEventListener('mousedown', () => canvas.focus());
+canvas.addEventListener('focus', focusScreen);
+canvas.addEventListener('mousedown', (event) => { event.preventDefault(); focusScreen(); });
 
 // ---- Files ----
 
@@ -388,7 +403,7 @@ document.getElementById('add-files').addEventListener('change', async (event) =>
   event.target.value = '';
   refreshListChoice();
   await syncStoredFiles();
-  canvas.focus();
+  focusScreen();
 });
 
 document.getElementById('download-list').addEventListener('click', () => {
@@ -438,14 +453,14 @@ document.getElementById('drive-a-files').addEventListener('change', async (event
   document.getElementById('drive-a-state').textContent =
     'drive A: holds ' + count + (count === 1 ? ' file' : ' files') + ' (menu item A updates from it)';
   event.target.value = '';
-  canvas.focus();
+  focusScreen();
 });
 
 document.getElementById('print-now').addEventListener('click', () => window.print());
 document.getElementById('print-download').addEventListener('click', () => {
   download('printout.txt', new TextEncoder().encode(document.getElementById('printout').textContent), 'text/plain');
 });
-document.getElementById('print-view').addEventListener('close', () => canvas.focus());
+document.getElementById('print-view').addEventListener('close', focusScreen);
 
 // ---- A zip archive (stored, not compressed) ----
 
@@ -567,7 +582,7 @@ var Module = {
   onRuntimeInitialized: () => {
     fillProgramDir();
     FS.chdir(programDir);
-    canvas.focus();
+    focusScreen();
   },
   onExit: endRun,
   onAbort: (what) => {
