@@ -268,13 +268,15 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
 }
 
 // Name order: by the upper-case table, and names equal there by their bytes.
+// (Iterator pairs, not ranges: the browser build's standard library has no ranges algorithms.)
 bool ComesBefore(const std::string& a, const std::string& b) {
-    auto upper = [](char c) { return UpperChar(static_cast<std::uint8_t>(c)); };
-    auto byte = [](char c) { return static_cast<std::uint8_t>(c); };
-    std::string_view x = a, y = b;
-    if (std::ranges::lexicographical_compare(x, y, {}, upper, upper)) return true;
-    if (std::ranges::lexicographical_compare(y, x, {}, upper, upper)) return false;
-    return std::ranges::lexicographical_compare(x, y, {}, byte, byte);
+    auto byUpper = [](char x, char y) {
+        return UpperChar(static_cast<std::uint8_t>(x)) < UpperChar(static_cast<std::uint8_t>(y));
+    };
+    auto byByte = [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byUpper)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byUpper)) return false;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byByte);
 }
 
 bool MatchDosPattern(std::string_view pattern, std::string_view name) {
