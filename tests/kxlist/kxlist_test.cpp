@@ -136,7 +136,7 @@ TEST_F(KxlistTest, CsvFieldsWithCommasQuotesAndLineEnds) {
 struct ExportShape {
     const char* what;
     std::vector<std::string> options;
-    const char* text;
+    std::string text;
     std::string list;
     const char* notes;   // what standard error says besides the count ("" for nothing)
 };
@@ -186,6 +186,16 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
          "le cœur\tthe heart\nÊtre\tto be\nŒuvre\twork\n",
          ListBytes(3, "", {{"le coeur", "the heart"}, {"Etre", "to be"}, {"OEuvre", "work"}}),
          "kxlist: replaced Ê by E (1), Œ by OE (1), œ by oe (1)\n"},
+        {"an accent on a letter that has none with it, left out",
+         {"--language", "en", "--replace"},
+         "q\xCC\x81\tb\nq\xCC\x81\tc\n",
+         ListBytes(2, "", {{"q", "b"}, {"q", "c"}}),
+         "kxlist: left out U+0301 (a combining accent) (2)\n"},
+        {"a description line longer than a list's",
+         {"--language", "en"},
+         "# description: " + std::string(70, 'd') + "\na\tb\n",
+         ListBytes(2, std::string(65, 'd'), {{"a", "b"}}),
+         "the description has 70 characters; its first 65 are kept"},
         {"pipe-separated",
          {"--language", "en"},
          "one|een\ntwo|twee\n",

@@ -228,21 +228,20 @@ std::string DescribeNotes(const ConversionNotes& notes) {
         text += "kxlist: " + std::to_string(notes.stressDropped) +
                 (notes.stressDropped == 1 ? " stress accent" : " stress accents") +
                 " on Cyrillic letters left out\n";
-    if (!notes.replaced.empty()) {
-        text += "kxlist: replaced";
-        const char* separator = " ";
-        for (const auto& [original, replacement] : notes.replaced) {
+    // One line for the letters written as others, one for the accents --replace left out.
+    std::string replaced, leftOut;
+    for (const auto& [original, replacement] : notes.replaced) {
+        std::string& line = replacement.by.empty() ? leftOut : replaced;
+        line += line.empty() ? " " : ", ";
+        if (replacement.by.empty()) {
             std::size_t pos = 0;
-            std::int32_t ch = NextUtf8(original, pos);
-            text += separator;
-            if (replacement.by.empty())
-                text += DescribeCharacter(static_cast<char32_t>(ch)) + " left out";
-            else
-                text += original + " by " + replacement.by;
-            text += " (" + std::to_string(replacement.count) + ")";
-            separator = ", ";
+            line += DescribeCharacter(static_cast<char32_t>(NextUtf8(original, pos)));
+        } else {
+            line += original + " by " + replacement.by;
         }
-        text += "\n";
+        line += " (" + std::to_string(replacement.count) + ")";
     }
+    if (!replaced.empty()) text += "kxlist: replaced" + replaced + "\n";
+    if (!leftOut.empty()) text += "kxlist: left out" + leftOut + "\n";
     return text;
 }
