@@ -399,7 +399,11 @@ void StartTerminalScreen() {
     PrepareGlyphs();
     alternateScreen = Capability("smcup") != nullptr && Capability("rmcup") != nullptr;
     altAsEscAsked = AskAltAsEsc();
-    if (altAsEscAsked) putp(altAsEscOn);
+    if (altAsEscAsked) {
+        // Straight to the terminal: curses keeps its own output apart from stdout's buffer.
+        std::fputs(altAsEscOn, stdout);
+        std::fflush(stdout);
+    }
     exitSequenceLength = 0;
     AppendCapability("sgr0");
     AppendCapability("op");
