@@ -10,7 +10,8 @@
 namespace {
 
 constexpr char esc = 0x1B;
-// A control sequence longer than this is no key: it is dropped without a trace.
+// A control sequence longer than this is no key: its start is dropped, and what follows is
+// read as keys again (the same whether the bytes came at once or one by one).
 constexpr std::size_t longestSequence = 32;
 
 std::uint8_t Byte(std::string_view text, std::size_t i) { return static_cast<std::uint8_t>(text[i]); }
@@ -39,10 +40,10 @@ Params ParseParams(std::string_view text) {
     bool sub = false;
     for (char c : text) {
         if (c >= '0' && c <= '9') {
-            if (sub || params.count > 4) continue;
+            if (sub || params.count > 4 || !params.ok) continue;
             int& value = params.value[params.count - 1];
             value = value * 10 + (c - '0');
-            if (value > 0x10FFFF) params.ok = false;
+            if (value > 0x10FFFF) params.ok = false;   // no key has such a number
         } else if (c == ';') {
             ++params.count;
             sub = false;
@@ -229,25 +230,30 @@ Decoded ReadSequence(std::string_view in, std::size_t pos, bool more, int extra,
     for (std::size_t i = bodyStart; i < in.size(); ++i) {
         const std::uint8_t c = Byte(in, i);
         const bool hasParameters = i > bodyStart;
-        if (c >= 0x30 && c <= 0x3F) continue;   // parameters
+        const bool tooLong = i - bodyStart >= longestSequence;
+        if (c >= 0x30 && c <= 0x3F) {   // parameters
+            if (tooLong) return Whole(i + 1 - pos, keyIgnored);
+            continue;
+        }
         bool final = (c >= 0x40 && c <= 0x7E) ||
                      // urxvt ends Shift+key with '$', which is otherwise an intermediate byte
                      (c == '$' && introducer == '[' && hasParameters && in[bodyStart] >= '0' && in[bodyStart] <= '9');
         if (final) {
             std::string_view body = in.substr(bodyStart, i - bodyStart);
-            if (body.size() > longestSequence) return Whole(i + 1 - pos, keyIgnored);
             int event = introducer == '[' ? CsiEvent(body, static_cast<char>(c), extra, how)
                                           : Ss3Event(body, static_cast<char>(c), extra, how);
             return Whole(i + 1 - pos, event);
         }
-        if (c >= 0x20 && c <= 0x2F) continue;   // intermediates
+        if (c >= 0x20 && c <= 0x2F) {   // intermediates
+            if (tooLong) return Whole(i + 1 - pos, keyIgnored);
+            continue;
+        }
         // A control character or a byte above 127 inside: no sequence. Esc and '[' alone were
         // Alt+[ (or Alt+O); whatever came after is a key of its own.
         if (!hasParameters) return Whole(1, CharacterKeyEvent(static_cast<char32_t>(introducer), modAlt, how.fontLetters));
         return Whole(i - pos, keyIgnored);
     }
-    // A sequence that goes on and on is dropped as far as it has come.
-    if (more && in.size() - bodyStart <= longestSequence) return NotYet();
+    if (more) return NotYet();
     if (in.size() == bodyStart) return Whole(1, CharacterKeyEvent(static_cast<char32_t>(introducer), modAlt, how.fontLetters));
     return Whole(in.size() - pos, keyIgnored);
 }

@@ -242,7 +242,7 @@ const RawCase rawCases[] = {
     {"any",            "focus in",               "\x1B[I",                {}},
     {"any",            "unknown number",         "\x1B[99~",              {}},
     {"any",            "cut off",                "\x1B[1;5",              {}},
-    {"any",            "runaway sequence",       "\x1B[" + std::string(40, '1') + "~", {}},
+    {"any",            "runaway sequence",       "\x1B[" + std::string(34, '1') + "~", {'1', '~'}},
     {"any",            "Esc [ then Enter",       "\x1B[\r",               {Ext(altBracket), 13}},
 };
 
