@@ -45,6 +45,8 @@ void StartScriptedScreen() {
 
     // Files an earlier run left open are closed, so runs do not leak into each other.
     CloseAllFiles();
+    filesChanged = 0;
+    printoutsDone = 0;
     ResetFaults();
     faults.clockScripted = true;
     faults.scriptedDate = DosDate{1996, 3, 7, 4};   // a Thursday
