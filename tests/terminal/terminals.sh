@@ -82,7 +82,7 @@ expect_modes_back() {
 }
 
 # 1. Every TERM and both kinds of plain ASCII locale: a German list typed and saved.
-want="4b58303901$(counted_hex t)0381e98e$(counted_hex x)"  # ü ж Ä, x
+want="4b58303901$(counted_hex t)0481e9208e$(counted_hex x)"   # "üж Ä", "x"
 cases="xterm:C xterm:unset xterm-256color:C xterm-256color:unset screen:C screen-256color:unset
        tmux-256color:C tmux-256color:POSIX rxvt-unicode-256color:unset linux:C linux:unset"
 for case in $cases; do
@@ -96,14 +96,16 @@ for case in $cases; do
     keys 2
     wait_for "$(message 33)"
     # ü, then Alt+1, Alt+Backspace and Alt+Enter (each nothing), an x to be taken back with
-    # Shift+Left and Delete, ж typed on a Russian layout, and Alt+A (the German layout's Ä).
+    # Shift+Left and Delete, ж typed on a Russian layout, an α (no byte shows it: refused), a
+    # no-break space (a space) and Alt+A (the German layout's Ä).
     keys -l 'ü'
     keys M-1 M-BSpace M-Enter
     keys -l x
     keys S-Left DC
-    keys -l 'ж'
+    keys -l 'жα'
+    keys -l "$(printf '\302\240')"
     keys M-a
-    wait_for "1 $(message 33) üжÄ"
+    wait_for "1 $(message 33) üж Ä"
     keys Enter
     wait_for "$(message 36)"
     keys -l x
