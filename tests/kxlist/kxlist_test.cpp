@@ -196,6 +196,11 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
          "# description: " + std::string(70, 'd') + "\na\tb\n",
          ListBytes(2, std::string(65, 'd'), {{"a", "b"}}),
          "the description has 70 characters; its first 65 are kept"},
+        {"a spreadsheet's Unicode text: UTF-16 with a byte-order mark",
+         {"--language", "de"},
+         std::string("\xFF\xFEH\0a\0u\0s\0\t\0h\0o\0u\0s\0e\0\r\0\n\0T\0\xFC\0r\0\t\0d\0o\0o\0r\0\r\0\n\0", 46),
+         ListBytes(1, "", {{"Haus", "house"}, {"T\x81r", "door"}}),
+         ""},
         {"pipe-separated",
          {"--language", "en"},
          "one|een\ntwo|twee\n",
@@ -257,6 +262,8 @@ TEST_F(KxlistTest, BadInputNamesLineAndCharacterAndWritesNothing) {
         {"a quote left open in a detected CSV", {}, "a;b\n\"c;d\ne;f\n", "never closed"},
         {"a quote inside a field", {"--csv"}, "a,b\nc\"x\",d\n", "in.txt:2: CSV: "},
         {"text after a closing quote", {"--csv"}, "\"a\"b,c\n", "in.txt:1: CSV: "},
+        {"UTF-16 with a lone surrogate", {}, std::string("\xFE\xFF\0a\0\t\0b\0\n\xD8\0\0\t", 14),
+         "in.txt:2: the text starts as UTF-16 but is not well-formed UTF-16"},
         {"a separator Anki names that kxlist does not read", {}, "#separator:space\na b\n",
          "#separator:space: kxlist reads tab, comma, semicolon, pipe or colon"},
     };
@@ -359,6 +366,12 @@ TEST_F(KxlistTest, AFailingStandardOutputIsAFailure) {
         EXPECT_TRUE(ErrHas("standard output: could not write")) << err.str();
         out.clear();
     }
+}
+
+TEST_F(KxlistTest, ShowNamesALanguageCodeNoListLanguageHas) {
+    WriteFile("X.B1", ListBytes(9, "", {}));
+    ASSERT_EQ(Run({"show", "X.B1"}), 0) << err.str();
+    EXPECT_NE(out.str().find("Language:    none (code 9, no list language)\n"), std::string::npos) << out.str();
 }
 
 TEST_F(KxlistTest, ShowAndExportRefuseAFileThatIsNoList) {

@@ -181,7 +181,8 @@ Conversion TrainerFromUtf8(std::string_view text, const ConvertOptions& options,
     for (std::size_t pos = 0; pos < text.size();) {
         std::int32_t ch = NextUtf8(text, pos);
         if (ch < 0) {
-            result.problem = "character " + std::to_string(characters.size() + 1) + ": the text is not UTF-8";
+            result.problem = "character " + std::to_string(characters.size() + 1) + ": the text is not UTF-8 (a text in another encoding can be converted first, "
+                             "as with iconv -f WINDOWS-1252 -t UTF-8)";
             return result;
         }
         characters.push_back(static_cast<char32_t>(ch));

@@ -190,8 +190,12 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     if (!ReadList(path, list, err)) return 1;
     const ListLanguage& language = ListLanguageOf(list.language);
     std::ostringstream text;
-    text << "File:        " << path << "\n"
-         << "Language:    " << language.shortName << " (" << language.title << ")\n"
+    text << "File:        " << path << "\n" << "Language:    ";
+    if (list.language < listLanguages.size())
+        text << language.shortName << " (" << language.title << ")\n";
+    else   // a header byte no list language has, which the trainer takes as none
+        text << "none (code " << int(list.language) << ", no list language)\n";
+    text
          << "Description: " << Utf8FromTrainer(list.description) << "\n"
          << "Pairs:       " << list.pairs.size() << "\n";
     for (std::size_t i = 0; i < list.pairs.size(); ++i)

@@ -62,6 +62,32 @@ std::string AsciiLower(std::string_view text) {
     return lower;
 }
 
+// UTF-8 of UTF-16 text (after its byte-order mark): 0, or the line of the first unit that is
+// no character (a lone surrogate, or an odd byte at the end).
+std::size_t Utf8FromUtf16(std::string_view bytes, bool littleEndian, std::string& out) {
+    out.clear();
+    std::size_t line = 1;
+    auto unit = [&](std::size_t i) {
+        auto first = static_cast<std::uint8_t>(bytes[i]), second = static_cast<std::uint8_t>(bytes[i + 1]);
+        return littleEndian ? char32_t(first | second << 8) : char32_t(first << 8 | second);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        if (i + 1 >= bytes.size()) return line;
+        char32_t ch = unit(i);
+        if (ch >= 0xDC00 && ch <= 0xDFFF) return line;
+        if (ch >= 0xD800 && ch <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return line;
+            char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return line;
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (ch == U'\n') ++line;
+        AppendUtf8(out, ch);
+    }
+    return 0;
+}
+
 // ---- Header lines ----
 
 // What the "#" lines at the start of the text say.
@@ -446,10 +472,19 @@ std::string StripHtml(std::string_view html) {
 }
 
 ParsedText ParseTextList(std::string_view text, const ReadOptions& options) {
+    ParsedText parsed;
+    // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark: read as its UTF-8.
+    std::string utf8;
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        if (std::size_t bad = Utf8FromUtf16(text.substr(2), text[0] == '\xFF', utf8); bad != 0) {
+            parsed.syntaxError = TextProblem{bad, "the text starts as UTF-16 but is not well-formed UTF-16"};
+            return parsed;
+        }
+        text = utf8;
+    }
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark) text.remove_prefix(byteOrderMark.size());
     std::vector<Line> lines = SplitLines(text);
-    ParsedText parsed;
 
     // The "#" lines before the first data line.
     HeaderLines header;
