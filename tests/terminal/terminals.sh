@@ -6,11 +6,13 @@
 # out leave tmux's modes as they were (keypad, cursor, alternate screen), the list browser
 # hides the cursor while it waits, and the Linux console's screen is cleared before the
 # closing texts.
-# Usage: terminals.sh KWENDRIX PACKAGE_DIR
+# Usage: terminals.sh KWENDRIX PACKAGE_DIR [PART]; PART is one TERM of the list below (its
+# locales only) or "signals", and without it every part runs.
 set -u
 
 kwendrix=$(realpath "$1")
 package=$2
+only=${3:-}
 . "$(dirname "$0")/tmuxlib.sh"
 
 [ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
@@ -61,7 +63,7 @@ start_trainer() {
 }
 
 # Keys for the trainer; the next step waits for what they show.
-keys() { tmux_ send-keys -t term "$@"; sleep 0.05; }
+keys() { tmux_ send-keys -t term "$@"; }
 
 # Waits for the trainer to end with this exit code.
 wait_end() {
@@ -87,6 +89,7 @@ cases="xterm:C xterm:unset xterm-256color:C xterm-256color:unset screen:C screen
        tmux-256color:C tmux-256color:POSIX rxvt-unicode-256color:unset linux:C linux:unset"
 for case in $cases; do
     term=${case%%:*} locale=${case#*:}
+    [ -n "$only" ] && [ "$only" != "$term" ] && continue
     what="TERM=$term, locale $locale"
     prepare 0
     start_trainer "$term" "$locale"
@@ -136,7 +139,9 @@ done
 
 # 2. The signals that end the trainer put the keypad, cursor and screen back, also while the
 # list browser (which hides the cursor) waits.
-for signal in TERM HUP; do
+signals="TERM HUP"
+[ -n "$only" ] && [ "$only" != signals ] && signals=
+for signal in $signals; do
     for term in xterm-256color screen-256color; do
         what="SIG$signal under TERM=$term"
         prepare 1
