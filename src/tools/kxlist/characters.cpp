@@ -141,6 +141,19 @@ std::u32string WithoutStressAccents(const std::u32string& decomposed, std::size_
     return kept;
 }
 
+// Whether NFC and the dropping of stress accents would leave the text as it is: no character
+// from the combining accents on, except Cyrillic letters whose decomposition has no grave or
+// acute accent. Most words are such, and normalising them would be most of the reading's time.
+bool AlreadyNormal(const std::u32string& text) {
+    for (char32_t ch : text) {
+        if (ch < 0x300) continue;
+        bool accented = ch == U'Ѐ' || ch == U'Ѓ' || ch == U'Ќ' || ch == U'Ѝ' || ch == U'ѐ' || ch == U'ѓ' ||
+                        ch == U'ќ' || ch == U'ѝ';
+        if (!IsCyrillic(ch) || accented) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Utf8FromTrainer(std::string_view bytes) {
@@ -188,7 +201,10 @@ Conversion TrainerFromUtf8(std::string_view text, const ConvertOptions& options,
         characters.push_back(static_cast<char32_t>(ch));
     }
     std::size_t dropped = 0;
-    std::u32string normal = Normalized(UNINORM_NFC, WithoutStressAccents(Normalized(UNINORM_NFD, characters), dropped));
+    std::u32string normal = AlreadyNormal(characters)
+                                ? characters
+                                : Normalized(UNINORM_NFC, WithoutStressAccents(Normalized(UNINORM_NFD, characters),
+                                                                               dropped));
     std::map<std::string, Replacement> replaced;
     for (std::size_t i = 0; i < normal.size(); ++i) {
         char32_t ch = normal[i];
