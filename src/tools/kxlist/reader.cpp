@@ -497,9 +497,17 @@ ParsedText ParseTextList(std::string_view text, const ReadOptions& options) {
     }
     parsed.anki = header.anki;
     parsed.html = options.html || header.html.value_or(false);
+    // A spreadsheet's first line "sep=;" names the delimiter of the rows after it.
+    std::optional<char> spreadsheetSeparator;
+    if (first < lines.size() && lines[first].text.size() == 5 && lines[first].text.substr(0, 4) == "sep=") {
+        spreadsheetSeparator = DelimiterFromName(lines[first].text.substr(4));
+        if (spreadsheetSeparator) ++first;
+    }
 
     if (options.delimiter) {
         parsed.delimiter = *options.delimiter;
+    } else if (spreadsheetSeparator) {
+        parsed.delimiter = *spreadsheetSeparator;
     } else if (header.separator) {
         std::optional<char> named = DelimiterFromName(*header.separator);
         if (!named) {
