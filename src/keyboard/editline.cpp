@@ -375,10 +375,11 @@ void CorrectEarlierEntries() {
     SetTextColour(3);
     WriteText(Message(msgSearchTextPrompt) + " ");
     SetTextColour(inputColour);
-    // End confirmed inside the pop-up only ends that one input.
+    // A stop confirmed inside the pop-up closes it and leaves the action going: nothing more is
+    // searched, and the pair being retyped keeps both its sides.
     bool ownAbort = false;
     const std::string search = EditLine(searchForeign, ownAbort, maxPairText);
-    for (std::uint16_t i = 1; i < n; ++i) {
+    for (std::uint16_t i = 1; !ownAbort && i < n; ++i) {
         SeekEntryBlock(i);
         const std::string oldForeign = ForeignWord(i);
         const std::string oldTranslation = Translation(i);
@@ -387,11 +388,16 @@ void CorrectEarlierEntries() {
         WriteLine(oldForeign + ", " + oldTranslation);
         SetTextColour(3);
         WriteText(Message(msgNewForeignWordPrompt) + " ");
-        const std::string newForeign = CutText(EditLine(true, ownAbort, maxPairText), maxPairText);
-        SetForeignWord(i, newForeign);
+        std::string newForeign = CutText(EditLine(true, ownAbort, maxPairText), maxPairText);
+        if (ownAbort) break;
         SetTextColour(3);
         WriteText(Message(msgNewTranslationPrompt) + " ");
-        const std::string newTranslation = CutText(EditLine(false, ownAbort, maxPairText), maxPairText);
+        std::string newTranslation = CutText(EditLine(false, ownAbort, maxPairText), maxPairText);
+        if (ownAbort) break;
+        // Enter on an empty field keeps that side: a pair of the list never loses a side here.
+        if (newForeign.empty()) newForeign = oldForeign;
+        if (newTranslation.empty()) newTranslation = oldTranslation;
+        SetForeignWord(i, newForeign);
         SetTranslation(i, newTranslation);
         RestoreScreen(*copy);
         RepairEntryRows(i, oldForeign, oldTranslation, newForeign, newTranslation);

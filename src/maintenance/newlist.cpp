@@ -23,8 +23,12 @@ bool EnterPairs(bool directColours) {
     SetTextColour(7);
     WriteLine(Message(msgPairsInstruction1));
     WriteLine(Message(msgPairsInstruction2));
-    // A loaded list may already be full; one more entry would pass the limit.
-    if (entryCount >= maxListEntries) return true;
+    // A loaded list may already be full; one more entry would pass the limit. The user is told
+    // before the action goes on to save the list unchanged.
+    if (entryCount >= maxListEntries) {
+        ReportListFull(directColours);
+        return true;
+    }
     correctionKeyAllowed = true;
     bool memoryOk = true;
     bool incomplete = false;   // the loop ended on an entry with an empty text

@@ -227,7 +227,7 @@ TEST_F(NewListTest, CancelledLanguageChoiceDoesNothing) {
 
 TEST_F(NewListTest, InputEndsAtTheLargestList) {
     struct FullCase { int loaded; int typed; };
-    for (FullCase c : {FullCase{16380, 3}, FullCase{16383, 0}}) {
+    for (FullCase c : {FullCase{16380, 3}, FullCase{16382, 1}}) {
         SCOPED_TRACE(c.loaded);
         WriteFile("BIG.KXL", ListBytes(0, "big", Numbered(1, c.loaded)));
         // No empty foreign word ends the input: the full list does.
@@ -237,6 +237,21 @@ TEST_F(NewListTest, InputEndsAtTheLargestList) {
         EXPECT_EQ(entryCount, maxListEntries);
         EXPECT_EQ(ReadFile("BIG.KXL"), ListBytes(0, "big", Numbered(1, maxListEntries)));
     }
+}
+
+TEST_F(NewListTest, AppendingToAFullListSaysSoAndKeepsTheList) {
+    const std::string full = ListBytes(0, "big", Numbered(1, maxListEntries));
+    WriteFile("BIG.KXL", full);
+    QueueKeys("1" "BIG.KXL\r" " ");   // the notice waits for the blank
+    AppendToList();
+    EXPECT_EQ(KeysLeft(), 0u);
+    // Below the file name and the two instruction lines, instead of an entry row.
+    EXPECT_EQ(RowTrimmed(3), "M23");
+    EXPECT_EQ(RowTrimmed(4), "M62 M37");
+    EXPECT_EQ(CellAttr(1, 4), 0x04);   // red on a monochrome screen too
+    EXPECT_EQ(RowTrimmed(5), "");
+    EXPECT_TRUE(ReadFile("BIG.KXL") == full);
+    ExpectReleased();
 }
 
 TEST_F(NewListTest, FullMemoryEndsAppendingAndKeepsTheCompletedPairs) {
@@ -306,6 +321,37 @@ INSTANTIATE_TEST_SUITE_P(Entries, CorrectionTest,
                                            CorrectionCase{"w1", 1, false},   // its number row has scrolled away
                                            CorrectionCase{"w13", 0, false},  // the entry being typed is not searched
                                            CorrectionCase{"none", 0, false}));
+
+// Inside the pop-up a stop closes it, and an empty field keeps its side: no pair of the list
+// is emptied or half changed. Typing then goes on with the fourth pair.
+TEST_F(NewListTest, CorrectionNeverStoresAnEmptyOrHalfTypedPair) {
+    struct PopUpCase {
+        const char* what;
+        std::string keys;   // after Home
+        Pair second;        // entry 2 as saved
+    };
+    const PopUpCase cases[] = {
+        {"stop in the search field", "F" "w2" + endKey + "Y", {"w2", "t2"}},
+        {"stop in the new foreign word", "F" "w2\r" "ne" + endKey + "Y", {"w2", "t2"}},
+        {"stop in the new translation", "F" "w2\r" "new\r" "ne" + endKey + "Y", {"w2", "t2"}},
+        {"Enter on both empty fields", "F" "w2\r" "\r" "\r", {"w2", "t2"}},
+        {"Enter on an empty foreign word", "F" "w2\r" "\r" "neu\r", {"w2", "neu"}},
+        {"a stop answered no goes on", "F" "w2\r" "new" + endKey + "N" "\r" "neu\r", {"new", "neu"}},
+    };
+    for (const PopUpCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        Window(1, 1, 80, 24);
+        std::filesystem::remove(dir / "LIST.KXL");
+        QueueKeys("1" + PairKeys(Numbered(1, 3)) + "w4" + homeKey + c.keys + "\r" "t4\r" "\r" "LIST.KXL\r" "d\r");
+        NewList();
+        EXPECT_EQ(KeysLeft(), 0u);
+        std::vector<Pair> expected = Numbered(1, 4);
+        expected[1] = c.second;
+        EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "d", expected));
+        ExpectReleased();
+    }
+}
 
 TEST_F(NewListTest, CorrectionSearchesTheTranslationsAndIsOffWhenAppendingEnds) {
     QueueKeys("1" + PairKeys(Numbered(1, 3)) + homeKey + "T" "t2\r" "new\rneu\r" "\r" "LIST.KXL\r" "d\r");
