@@ -68,7 +68,10 @@ std::uint16_t ReadQuestionCount() {
         SetTextColour(3);
         WriteText(Message(msgQuestionCountPrompt) + " ");
         SetTextColour(14);
-        if (ParseQuestionCount(ReadLine(5), count)) return count;
+        // The whole line must be the number: a line as long as the input takes may have lost
+        // characters typed after it.
+        const std::string line = ReadLine(maxText);
+        if (line.size() < maxText && ParseQuestionCount(line, count)) return count;
     }
 }
 

@@ -54,6 +54,17 @@ TEST_F(MarkedTestRun, RightWrongRightGivesPanelMarkAndPercentages) {
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string("\x03\x00\x00\x00\x02\x00\x00\x00", 8));
 }
 
+TEST_F(MarkedTestRun, ACountThatIsNotAWholeNumberUpTo65535IsAskedAgain) {
+    QueueKeys(StartKeys("LIST.KXL", '1') + "123456\r" + "65536\r" + "1 2\r" + "1\r" + "Haus\r" + "N");
+    MarkedTest();
+    EXPECT_EQ(KeysLeft(), 0u);   // one question, then the report
+    EXPECT_EQ(RowTrimmed(1), "count 123456");
+    EXPECT_EQ(RowTrimmed(2), "count 65536");
+    EXPECT_EQ(RowTrimmed(3), "count 1 2");
+    EXPECT_EQ(RowTrimmed(4), "count 1");
+    EXPECT_GT(FindRow("1/1 100%"), 0);
+}
+
 TEST_F(MarkedTestRun, TotalsGrowByTheQuestionsAndRightAnswersOfTheVisit) {
     WriteFile("TOTGOED.DAT", totals10of7);
     QueueKeys(StartKeys("LIST.KXL", '1') + "4\r" + "Haus\r" + "Haus\r" + "Hau\r" + "Haus\r" + "N");
