@@ -83,8 +83,10 @@ void WriteFileRow(const FileEntry& entry) {
         // A longer name than DOS allows: the row shows its start; the whole name is returned.
         shownName = shownName.substr(0, nameColumns - 2) + "~ ";
     }
-    WriteText(shownName);
-    WriteText(CutText(entry.description, shownDescription));
+    // A description (or a name) from a file may hold any byte: each shows as its glyph, so no
+    // control code moves the cursor off the row.
+    WriteGlyphs(shownName);
+    WriteGlyphs(CutText(entry.description, shownDescription));
 }
 
 void ShowFilePage(const FileEntry* entry, int pageRows) {

@@ -84,6 +84,10 @@ void WriteChar(std::uint8_t ch) {
     default:
         break;
     }
+    WriteGlyph(ch);
+}
+
+void WriteGlyph(std::uint8_t ch) {
     Cell(cursorX, cursorY) = ScreenCell{ch == 0 ? std::uint8_t(' ') : ch, textAttr};
     // The cursor moves on at once: a full row leaves it at column 1 of the next row, and the
     // window scrolls only when that row lies below the window.
@@ -93,6 +97,10 @@ void WriteChar(std::uint8_t ch) {
         cursorX = windowLeft;
         LineFeed();
     }
+}
+
+void WriteGlyphs(std::string_view text) {
+    for (char ch : text) WriteGlyph(static_cast<std::uint8_t>(ch));
 }
 
 void WriteText(std::string_view text) {

@@ -54,6 +54,10 @@ void TextBackground(int colour);
 void WriteChar(std::uint8_t ch);
 void WriteText(std::string_view text);
 void WriteLine(std::string_view text = {});   // text, then 13 and 10
+// Every byte stored as its glyph, control codes too (texts from files, which must not move the
+// cursor), 0 as a blank; the same wrapping and scrolling.
+void WriteGlyph(std::uint8_t ch);
+void WriteGlyphs(std::string_view text);
 
 void ClrScr();    // the window in textAttr, cursor to 1,1
 void ClrEol();    // from the cursor to the window's right edge

@@ -193,6 +193,17 @@ TEST_F(BrowserTest, LongNameIsCutOnItsRowOnlyAndLongDescriptionToTheRow) {
     EXPECT_EQ(listDescription, longDescription);
 }
 
+TEST_F(BrowserTest, ControlBytesOfADescriptionShowAsGlyphsOnItsRow) {
+    WriteFile("A.KXL", Header(2, "one\rtwo\nthree\bfour\afive"));
+    WriteFile("B.KXL", Header(2, "next"));
+    BrowseUntilKeysRunOut(down);
+    EXPECT_EQ(Shown(1), " A.KXL           one\rtwo\nthree\bfour\afive");
+    EXPECT_EQ(Shown(2), " B.KXL           next");
+    EXPECT_EQ(RowTrimmed(3), "");
+    EXPECT_EQ(CellAttr(3, 2), 0x17);   // the bar went to the second list's row
+    EXPECT_EQ(CellAttr(3, 1), 0x07);
+}
+
 TEST_F(BrowserTest, ListsAreOfferedInNameOrderWhateverTheirCase) {
     // Written in an order a directory could give back; names on disk are UTF-8.
     const char* const diskNames[] = {"zebra.kxl", "\xC3\xA8te.KXL", "Apple.KXL", "b.kxl", "APPLE2.kxl"};
