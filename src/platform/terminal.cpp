@@ -45,6 +45,8 @@ constexpr unsigned pcPalette[16] = {
 constexpr int escDelayMs = 25;   // Esc versus Alt+letter, unless the user's ESCDELAY says otherwise
 constexpr int errorsBeforeHangup = 50;   // reads failing in a row: the terminal is gone
 
+const char fallbackTerm[] = "xterm-256color";   // the description used where TERM's is missing
+
 const char enlargeRequest[] = "Please make the terminal at least 80 x 25 (now %d x %d).";
 
 // Ask xterm for Alt as an Esc prefix (metaSendsEscape), its setting saved first and put back at
@@ -380,7 +382,10 @@ void StartTerminalScreen() {
     if (cursesActive) return;
     ChooseCharacterType();
     haveShellModes = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &shellModes) == 0;
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    // A terminal this system has no description of (kitty, foot or alacritty reached over ssh,
+    // a TERM left unset) is drawn on as an xterm: the keys do not depend on TERM, and those
+    // terminals all understand xterm's screen sequences.
+    if (newterm(nullptr, stdout, stdin) == nullptr && newterm(fallbackTerm, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
         std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", term ? term : "");
         std::exit(1);

@@ -4,10 +4,10 @@
 # Alt+A arrive as the trainer's characters, Alt with a digit, Backspace or Enter changes
 # nothing, Shift+Left moves as Left does, and the list is saved byte for byte. Then the ways
 # out leave tmux's modes as they were (keypad, cursor, alternate screen), the list browser
-# hides the cursor while it waits, and the Linux console's screen is cleared before the
-# closing texts.
+# hides the cursor while it waits, the Linux console's screen is cleared before the closing
+# texts, and a TERM the system does not know is drawn on as an xterm.
 # Usage: terminals.sh KWENDRIX PACKAGE_DIR [PART]; PART is one TERM of the list below (its
-# locales only) or "signals", and without it every part runs.
+# locales only), "unknown" or "signals", and without it every part runs.
 set -u
 
 kwendrix=$(realpath "$1")
@@ -91,6 +91,7 @@ for case in $cases; do
     term=${case%%:*} locale=${case#*:}
     [ -n "$only" ] && [ "$only" != "$term" ] && continue
     what="TERM=$term, locale $locale"
+    infocmp "$term" >/dev/null 2>&1 || fail "no terminal description for $term (Debian's ncurses-base has it)"
     prepare 0
     start_trainer "$term" "$locale"
     wait_for "→ $(message 64)" "Kwendrix 10.0 - "
@@ -137,7 +138,17 @@ for case in $cases; do
     fi
 done
 
-# 2. The signals that end the trainer put the keypad, cursor and screen back, also while the
+# 2. A TERM this system has no description of (kitty's, over ssh) is drawn on as an xterm.
+if [ -z "$only" ] || [ "$only" = unknown ]; then
+    infocmp xterm-kitty >/dev/null 2>&1 && fail "this system knows xterm-kitty: pick another unknown TERM"
+    prepare 0
+    start_trainer xterm-kitty C
+    wait_for "→ $(message 64)" "Kwendrix 10.0 - "
+    keys F
+    wait_end "TERM=xterm-kitty" 0
+fi
+
+# 3. The signals that end the trainer put the keypad, cursor and screen back, also while the
 # list browser (which hides the cursor) waits.
 signals="TERM HUP"
 [ -n "$only" ] && [ "$only" != signals ] && signals=
