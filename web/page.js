@@ -50,6 +50,8 @@ const screen = {
 const keys = { queue: [], waiting: null };
 let startMs = null;                // when the trainer first waited for a key
 let runEnded = false;
+let codePage = [];                 // the characters of code page 437, from the trainer
+let printedText = '';              // the last printout, for its download
 const output = [];                 // what the trainer wrote to standard output (a run-time error)
 
 // Little-endian RGBA as one 32-bit pixel.
@@ -165,20 +167,49 @@ const page = {
     refreshListChoice();
     return syncStoredFiles();
   },
+  setCodePage(glyphs) {
+    codePage = [...glyphs];
+  },
   showPrintout() {
-    let text = '';
+    const bytes = [];
     for (const port of printerPorts) {
       const path = printerDir + '/' + port;
       if (!exists(path)) continue;
-      text += new TextDecoder().decode(FS.readFile(path));
+      bytes.push(...FS.readFile(path));
       FS.writeFile(path, new Uint8Array(0));
     }
-    if (text === '') return;
-    document.getElementById('printout').textContent = text;
-    const view = document.getElementById('print-view');
-    if (!view.open) view.showModal();
+    if (bytes.length === 0) return;
+    showPrintoutText(printoutText(bytes));
   },
 };
+
+// A printout's bytes as text: line ends and page breaks kept, other control codes (a printer
+// driver's commands) left out, every other byte as its code page 437 character.
+function printoutText(bytes) {
+  let text = '';
+  for (const byte of bytes) {
+    if (byte === 10 || byte === 12 || byte === 13) text += String.fromCharCode(byte);
+    else if (byte >= 32 && byte !== 127) text += codePage[byte] || '?';
+  }
+  return text.replace(/\r\n/g, '\n').replace(/\r/g, '\n');
+}
+
+// The print view: one block per printed page (the printer's form feeds), ready for the
+// browser's printing or a text download.
+function showPrintoutText(text) {
+  const view = document.getElementById('printout');
+  view.textContent = '';
+  for (const pageText of text.split('\f')) {
+    if (pageText.trim() === '') continue;
+    const block = document.createElement('pre');
+    block.className = 'printed-page';
+    block.textContent = pageText.replace(/\n+$/, '') + '\n';
+    view.appendChild(block);
+  }
+  printedText = text;
+  const dialog = document.getElementById('print-view');
+  if (!dialog.open) dialog.showModal();
+}
 
 function pushKey(packed) {
   if (runEnded) return;
@@ -357,6 +388,7 @@ function askImport(textName, text) {
   dialog.showModal();
   return new Promise((resolve) => {
     dialog.addEventListener('close', () => {
+      if (dialog.returnValue === 'as-is') return resolve({ asIs: true });
       if (dialog.returnValue !== 'ok') return resolve(null);
       resolve({
         name: document.getElementById('import-name').value.trim(),
@@ -383,6 +415,12 @@ async function addFile(file) {
     return;
   }
   const answer = await askImport(file.name, new TextDecoder().decode(bytes));
+  if (answer && answer.asIs) {
+    if (!confirmReplace(file.name)) return;
+    FS.writeFile(programDir + '/' + file.name, bytes);
+    statusLine.textContent = 'Added the file ' + file.name + '.';
+    return;
+  }
   if (!answer || !answer.name) return;
   if (!confirmReplace(answer.name)) return;
   const args = ['import'];
@@ -458,7 +496,7 @@ document.getElementById('drive-a-files').addEventListener('change', async (event
 
 document.getElementById('print-now').addEventListener('click', () => window.print());
 document.getElementById('print-download').addEventListener('click', () => {
-  download('printout.txt', new TextEncoder().encode(document.getElementById('printout').textContent), 'text/plain');
+  download('printout.txt', new TextEncoder().encode(printedText.replace(/\f/g, '\n\f')), 'text/plain');
 });
 document.getElementById('print-view').addEventListener('close', focusScreen);
 

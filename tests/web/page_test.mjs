@@ -3,9 +3,12 @@
 // right and wrong, a reload that finds the list and the totals, the TSV export's bytes, the
 // canvas pixels of a Russian word against RUSSISCH.VGA, the start time and the size of the wasm.
 //
+// Then the page's own file handling: a printout in the print view, a TSV file added from the
+// computer, the archive of the user's files, and the update from files picked as drive A:.
+//
 // node page_test.mjs SITE PACKAGE   (SITE from scripts/build-web, PACKAGE the native package folder)
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -217,8 +220,73 @@ try {
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after stopping');
   });
 
+  await step('a printed list opens in the print view', async () => {
+    await keys(page, '9', '2');
+    await waitForScreen(page, 'Web words', 'list browser of the printing');
+    await keys(page, 'ArrowDown', 'Enter');
+    await page.waitForSelector('#print-view[open]', { timeout: 10000 });
+    const printed = await page.textContent('#printout');
+    for (const [foreign, translation] of pairs) {
+      assert.ok(printed.includes(`${foreign} - ${translation}`), `the printout holds ${foreign}:\n${printed}`);
+    }
+    await page.click('#print-view button[value=close]');
+    await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after printing');
+  });
+
+  await step('a TSV file added from the computer becomes a list file', async () => {
+    await page.setInputFiles('#add-files', {
+      name: 'animals.tsv', mimeType: 'text/tab-separated-values',
+      buffer: Buffer.from('K\u00e4fer\tbeetle\nHund\tdog\n', 'utf8'),
+    });
+    await page.waitForSelector('#import-dialog[open]');
+    await page.fill('#import-name', 'DTIER!1.B1');
+    await page.selectOption('#import-language', 'de');
+    await page.click('#import-dialog button[value=ok]');
+    await page.waitForFunction(() => { try { FS.stat('/kwendrix/DTIER!1.B1'); return true; } catch (e) { return false; } });
+    const bytes = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/kwendrix/DTIER!1.B1'))));
+    assert.equal(bytes.subarray(0, 5).toString('latin1'), 'KX09\x01', 'signature and German');
+    const records = Buffer.concat([Buffer.from([5]), Buffer.from('K\x84fer', 'latin1'), Buffer.from([6]),
+      Buffer.from('beetle', 'latin1'), Buffer.from([4]), Buffer.from('Hund', 'latin1'), Buffer.from([3]), Buffer.from('dog', 'latin1')]);
+    assert.equal(bytes.subarray(bytes.length - records.length).toString('hex'), records.toString('hex'), 'the pairs');
+    assert.deepEqual(await page.$$eval('#list-choice option', (options) => options.map((o) => o.value)),
+      ['DBASIS!1.B1', 'DTIER!1.B1', 'DWEB!1.B1', 'EBASIS!1.B1', 'FBASIS!1.B1', 'PBASIS!1.B1', 'RBASIS!1.B1', 'SPAN!1.B1']);
+  });
+
+  await step('the archive holds the user\'s files and not the package\'s', async () => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-all')]);
+    const zip = readFileSync(await download.path());
+    // The names of the central directory, entry by entry.
+    const names = [];
+    for (let at = zip.indexOf(Buffer.from('PK\x01\x02', 'latin1')); at >= 0; at = zip.indexOf(Buffer.from('PK\x01\x02', 'latin1'), at + 46)) {
+      names.push(zip.subarray(at + 46, at + 46 + zip.readUInt16LE(at + 28)).toString('utf8'));
+    }
+    assert.deepEqual(names.map((name) => name.toUpperCase()).sort(), ['DTIER!1.B1', 'DWEB!1.B1', 'KXCONFIG.DAT', 'TOTGOED.DAT']);
+    const list = await page.evaluate(() => Array.from(FS.readFile('/kwendrix/DWEB!1.B1')));
+    assert.ok(zip.includes(Buffer.from(list)), 'the list file is stored whole');
+  });
+
   await step('no script errors on the page', () => {
     assert.deepEqual(pageErrors, []);
+  });
+
+  await step('the update takes the files picked as drive A:', async () => {
+    const files = readdirSync(packageDir).map((name) => join(packageDir, name));
+    await page.setInputFiles('#drive-a-files', files);
+    await page.waitForFunction(() => document.getElementById('drive-a-state').textContent.includes('holds'));
+    await page.click('#screen');
+    await keys(page, 'a', 'y', 'a');
+    // The sample lists are there already and are kept; then the new READ.ME.
+    await waitForScreen(page, 'were not replaced', 'the update keeping the lists');
+    await keys(page, 'Space');
+    await waitForScreen(page, 'Press Enter to continue', 'the update showing READ.ME');
+    await keys(page, 'Enter');
+    await page.waitForFunction(() => document.body.dataset.synced === 'yes', null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.ended), '0', 'the trainer ended with 0');
+    await page.click('#start-again');
+    await waitForStart(page);
+    await waitForScreen(page, 'Select languagedriver', 'the setup after the update');
+    const kept = await page.evaluate(() => FS.readdir('/kwendrix'));
+    assert.ok(kept.includes('DWEB!1.B1') && !kept.some((name) => name.toUpperCase() === 'KXCONFIG.DAT'), kept.join(' '));
   });
 } catch (error) {
   // reported by step
