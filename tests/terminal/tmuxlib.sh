@@ -82,7 +82,14 @@ start_program() {
     rm -f "$work/rc"
     printf 'set -g remain-on-exit on\nset -g status off\n' >"$work/tmux.conf"
     tmux_ kill-server 2>/dev/null
-    tmux_ -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s term "$work/run.sh" || fail "tmux could not start"
+    # The server just told to end may still hold the socket ("server exited unexpectedly"):
+    # a few tries.
+    local try
+    for try in 1 2 3 4 5; do
+        tmux_ -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s term "$work/run.sh" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "tmux could not start"
 }
 
 # Waits for the program to end and checks its exit code and that the terminal is as it was.
