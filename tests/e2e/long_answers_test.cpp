@@ -4,6 +4,7 @@
 #include <string>
 
 #include "e2e/practice_support.h"
+#include "maintenance/lookup.h"
 #include "maintenance/newlist.h"
 #include "practice/drill.h"
 #include "practice/hangman.h"
@@ -120,6 +121,18 @@ TEST_F(LongAnswers, ANewListTakesPairsOfWholeSides) {
     NewList();
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(ReadFile("LONG.KXL"), ListFileBytes(0, "d", {{foreign, translation}}));
+}
+
+TEST_F(LongAnswers, ALookUpFindsAWholeSide) {
+    const std::string side = LongSide();
+    WriteFile("LIST.KXL", ListFileBytes(0, "long", {{"short", "x"}, {side, "y"}}));
+    QueueKeys(std::string("1") + "LIST.KXL\r" + "F" + side + "\r" + "N");
+    LookUpWord();
+    EXPECT_EQ(KeysLeft(), 0u);
+    const int found = FindRow(side);   // the pair, wrapped after its first 80 characters
+    ASSERT_GT(found, 0);
+    EXPECT_EQ(RowTrimmed(found + 1), ", y");
+    EXPECT_EQ(FindRow("M40"), 0);
 }
 
 }  // namespace
