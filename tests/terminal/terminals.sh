@@ -106,7 +106,16 @@ for case in $cases; do
     keys M-1 M-BSpace M-Enter
     keys -l x
     keys S-Left DC
-    keys -l 'жα'
+    keys -l 'ж'
+    wait_for "1 $(message 33) üж"
+    # Nothing so far rang the bell (tmux marks a detached window that did); the α does.
+    [ "$(tmux_ display -p -t term '#{window_bell_flag}')" = 0 ] || fail "$what: a bell before the α"
+    keys -l 'α'
+    deadline=$((SECONDS + timeout))
+    until [ "$(tmux_ display -p -t term '#{window_bell_flag}')" = 1 ]; do
+        [ $SECONDS -ge $deadline ] && fail "$what: no bell for the α"
+        sleep 0.05
+    done
     keys -l "$(printf '\302\240')"
     keys M-a
     wait_for "1 $(message 33) üж Ä"
