@@ -20,12 +20,9 @@
 #include "platform/scripted.h"
 #include "screen/text.h"
 #include "support/fixture.h"
+#include "support/list_bytes.h"
 
 namespace {
-
-std::string Header(std::uint8_t language, const std::string& description) {
-    return std::string("KX09") + char(language) + char(description.size()) + description;
-}
 
 class BrowserTest : public ScriptedTest {
 protected:
@@ -43,18 +40,18 @@ protected:
             char name[16], description[16];
             std::snprintf(name, sizeof name, "L%02d.KXL", i);
             std::snprintf(description, sizeof description, "List %02d", i);
-            WriteFile(name, Header(2, description) + "\x01" "a" "\x01" "b");
+            WriteFile(name, ListHeaderBytes(2, description) + "\x01" "a" "\x01" "b");
             listNames.insert(name);
         }
-        WriteFile("GERMAN.KXL", Header(1, "German list"));
+        WriteFile("GERMAN.KXL", ListHeaderBytes(1, "German list"));
         WriteFile("NOTES.TXT", "Just some text that is no list");
         WriteFile("TINY", "KX");
         WriteFile("NOLANG.KXL", "KX09");
         WriteFile("NODESC.KXL", "KX09\x02");
         WriteFile("CUT.KXL", std::string("KX09\x02\x10") + "only a part");
-        WriteFile("LOCKED.KXL", Header(2, "read-only list"));
+        WriteFile("LOCKED.KXL", ListHeaderBytes(2, "read-only list"));
         chmod((dir / "LOCKED.KXL").c_str(), 0444);
-        WriteFile(".HIDDEN.KXL", Header(2, "hidden list"));
+        WriteFile(".HIDDEN.KXL", ListHeaderBytes(2, "hidden list"));
         std::filesystem::create_directory(dir / "FOLDER.KXL");
         // The browser offers the lists in the directory search's order.
         for (const std::string& name : DosFindFiles("*.*")) {
@@ -183,7 +180,7 @@ TEST_F(BrowserTest, MonochromeBarIsBlackOnGrey) {
 TEST_F(BrowserTest, LongNameIsCutOnItsRowOnlyAndLongDescriptionToTheRow) {
     const std::string longName = "Verbs of the first group.kxl";
     const std::string longDescription(65, 'x');
-    WriteFile(longName, Header(2, longDescription));
+    WriteFile(longName, ListHeaderBytes(2, longDescription));
     BrowseUntilKeysRunOut("");
     EXPECT_EQ(ScreenRowText(1).substr(1, 78), " Verbs of the f~ " + std::string(60, 'x') + " ");
     Window(1, 1, 80, 24);
@@ -207,7 +204,7 @@ TEST_F(BrowserTest, ControlBytesOfADescriptionShowAsGlyphsOnItsRow) {
 TEST_F(BrowserTest, ListsAreOfferedInNameOrderWhateverTheirCase) {
     // Written in an order a directory could give back; names on disk are UTF-8.
     const char* const diskNames[] = {"zebra.kxl", "\xC3\xA8te.KXL", "Apple.KXL", "b.kxl", "APPLE2.kxl"};
-    for (const char* name : diskNames) WriteFile(name, Header(2, "words"));
+    for (const char* name : diskNames) WriteFile(name, ListHeaderBytes(2, "words"));
     BrowseUntilKeysRunOut("");
     const char* const shown[] = {"Apple.KXL", "APPLE2.kxl", "b.kxl", "\x8Ate.KXL", "zebra.kxl"};   // e grave folds to E
     for (int row = 1; row <= 5; ++row) {
@@ -227,10 +224,10 @@ TEST_F(BrowserTest, OversizedDescriptionLengthKeeps65) {
 }
 
 TEST_F(BrowserTest, NoListOfTheLanguageGivesTheMissingName) {
-    WriteFile("GERMAN.KXL", Header(1, "German list"));
-    WriteFile("LOCKED.KXL", Header(2, "read-only list"));
+    WriteFile("GERMAN.KXL", ListHeaderBytes(1, "German list"));
+    WriteFile("LOCKED.KXL", ListHeaderBytes(2, "read-only list"));
     chmod((dir / "LOCKED.KXL").c_str(), 0444);
-    WriteFile(".HIDDEN.KXL", Header(2, "hidden list"));
+    WriteFile(".HIDDEN.KXL", ListHeaderBytes(2, "hidden list"));
     ChooseListFile(true, false);
     EXPECT_EQ(listFileName, "TORVA.TMP");
 }

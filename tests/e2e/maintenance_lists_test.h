@@ -7,27 +7,12 @@
 #include <vector>
 
 #include "lists/store.h"
+#include "support/list_bytes.h"
 
 struct TestPair {
     std::string foreign;
     std::string translation;
 };
-
-// The bytes of a list file: "KX09", the language, the counted description, the records.
-inline std::string ListFileBytes(std::uint8_t language, std::string_view description,
-                                 const std::vector<TestPair>& pairs) {
-    std::string bytes = "KX09";
-    bytes.push_back(static_cast<char>(language));
-    bytes.push_back(static_cast<char>(description.size()));
-    bytes.append(description);
-    for (const TestPair& pair : pairs) {
-        bytes.push_back(static_cast<char>(pair.foreign.size()));
-        bytes.append(pair.foreign);
-        bytes.push_back(static_cast<char>(pair.translation.size()));
-        bytes.append(pair.translation);
-    }
-    return bytes;
-}
 
 // Pairs "w1"/"t1" ... "wN"/"tN" (with a stem, to tell lists apart).
 inline std::vector<TestPair> NumberedPairs(int count, const std::string& stem = "") {

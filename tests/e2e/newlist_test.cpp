@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "platform/scripted.h"
 #include "support/fixture.h"
+#include "support/list_bytes.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ struct Pair {
     std::string foreign;
     std::string translation;
 };
-
-std::string ListBytes(std::uint8_t language, const std::string& description, const std::vector<Pair>& pairs) {
-    std::string bytes = "KX09";
-    bytes += static_cast<char>(language);
-    bytes += static_cast<char>(description.size());
-    bytes += description;
-    for (const Pair& pair : pairs) {
-        bytes += static_cast<char>(pair.foreign.size());
-        bytes += pair.foreign;
-        bytes += static_cast<char>(pair.translation.size());
-        bytes += pair.translation;
-    }
-    return bytes;
-}
 
 std::vector<Pair> Numbered(int first, int last) {
     std::vector<Pair> pairs;
@@ -80,7 +67,7 @@ TEST_F(NewListTest, GermanListWithCtrlAltAndDeadKeys) {
     QueueKeys("N" "DEUTSCH.KXL\r" "Dieren\r");                 // typed name and description
     NewList();
     EXPECT_EQ(ReadFile("DEUTSCH.KXL"),
-              ListBytes(1, "Dieren", {{"M\x84" "dchen", "girl"}, {"\x9A" "bung", "exercise"},
+              ListFileBytes(1, "Dieren", {{"M\x84" "dchen", "girl"}, {"\x9A" "bung", "exercise"},
                                       {"Stra\xE1" "e", "street"}, {"\x99l", "oil"}, {"Kaffee", "caf\x82"}}));
     EXPECT_EQ(KeysLeft(), 0u);
     ExpectReleased();
@@ -96,7 +83,7 @@ TEST_F(NewListTest, RussianListThroughTransliteration) {
     QueueKeys("\r" "N" "RUSSISCH.KXL\r" "Woorden\r");
     NewList();
     EXPECT_EQ(ReadFile("RUSSISCH.KXL"),
-              ListBytes(4, "Woorden", {{"\xE8o\xEF", "house"}, {"\xFC\xE5\xEEo\xEDo", "apple"},
+              ListFileBytes(4, "Woorden", {{"\xE8o\xEF", "house"}, {"\xFC\xE5\xEEo\xEDo", "apple"},
                                        {"Moc\xED\xE6" "a", "Moscow"}, {"\"H\"", "\"quote\""}}));
 }
 
@@ -128,54 +115,54 @@ TEST_F(NewListTest, InputEndsAtAnEmptyText) {
         std::filesystem::remove(dir / "LIST.KXL");
         QueueKeys("1" + c.keys + "LIST.KXL\r" "desc\r");
         NewList();
-        EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "desc", c.pairs));
+        EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, "desc", c.pairs));
         EXPECT_EQ(KeysLeft(), 0u);
         ExpectReleased();
     }
 }
 
 TEST_F(NewListTest, OverwriteQuestion) {
-    const std::string old = ListBytes(0, "old", Numbered(1, 2));
+    const std::string old = ListFileBytes(0, "old", Numbered(1, 2));
     WriteFile("DIER.KXL", old);
     QueueKeys("1" "a\rb\r\r" "DIER.KXL\r" "new\r" "Y");
     NewList();
-    EXPECT_EQ(ReadFile("DIER.KXL"), ListBytes(0, "new", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("DIER.KXL"), ListFileBytes(0, "new", {{"a", "b"}}));
 
     WriteFile("DIER.KXL", old);
     QueueKeys("1" "a\rb\r\r" "DIER.KXL\r" "new\r" "N" "ANDER.KXL\r" "other\r");
     NewList();
     EXPECT_EQ(ReadFile("DIER.KXL"), old);
-    EXPECT_EQ(ReadFile("ANDER.KXL"), ListBytes(0, "other", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("ANDER.KXL"), ListFileBytes(0, "other", {{"a", "b"}}));
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
 TEST_F(NewListTest, RefusedOverwriteOffersTheLanguagePrefixAgain) {
-    const std::string old = ListBytes(1, "zoo", Numbered(1, 1));
+    const std::string old = ListFileBytes(1, "zoo", Numbered(1, 1));
     WriteFile("ZOO.KXL", old);
     // German: the typed name ZOO.KXL exists; after "no" the name scheme starts from "D" again.
     QueueKeys("2" "a\rb\r\r" "N" "ZOO.KXL\r" "d\r" "N" "Y" "1\r" "AB\r" "C\r" "T" "typed\r");
     NewList();
     EXPECT_EQ(ReadFile("ZOO.KXL"), old);
     EXPECT_TRUE(FileThere("DAB!C.B1"));
-    EXPECT_EQ(ReadFile("DAB!C.B1"), ListBytes(1, "typed", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("DAB!C.B1"), ListFileBytes(1, "typed", {{"a", "b"}}));
     EXPECT_EQ(KeysLeft(), 0u);
 }
 
 TEST_F(NewListTest, AppendContinuesNumberingAndKeepsTheFilesLanguage) {
     const std::vector<Pair> loaded = Numbered(1, 10);
-    WriteFile("LIST.KXL", ListBytes(3, "French words", loaded));
+    WriteFile("LIST.KXL", ListFileBytes(3, "French words", loaded));
     // Chosen as German although the file is French: the German layout types the new pair.
     QueueKeys("2" "N" "LIST.KXL\r" "\x01\rx\r" "\r");
     AppendToList();
     std::vector<Pair> expected = loaded;
     expected.push_back({"\x84", "x"});
-    EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(3, "French words", expected));
+    EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(3, "French words", expected));
     EXPECT_EQ(RowTrimmed(5), "11 M33 \x84");
     ExpectReleased();
 }
 
 TEST_F(NewListTest, AppendNothingSavesTheListUnchanged) {
-    const std::string bytes = ListBytes(2, "same", Numbered(1, 10));
+    const std::string bytes = ListFileBytes(2, "same", Numbered(1, 10));
     WriteFile("LIST.KXL", bytes);
     QueueKeys("1" "LIST.KXL\r" "\r");
     AppendToList();
@@ -190,7 +177,7 @@ TEST_F(NewListTest, ConfirmedStopSavesNothing) {
         {true, "extra\rpair\r" "more\rtr" + endKey + "Y", "append, stop in a translation"},
         {false, "new\rpair\r" + endKey + "Y", "new list"},
     };
-    const std::string bytes = ListBytes(0, "kept", Numbered(1, 3));
+    const std::string bytes = ListFileBytes(0, "kept", Numbered(1, 3));
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("LIST.KXL", bytes);
@@ -229,13 +216,13 @@ TEST_F(NewListTest, InputEndsAtTheLargestList) {
     struct FullCase { int loaded; int typed; };
     for (FullCase c : {FullCase{16380, 3}, FullCase{16382, 1}}) {
         SCOPED_TRACE(c.loaded);
-        WriteFile("BIG.KXL", ListBytes(0, "big", Numbered(1, c.loaded)));
+        WriteFile("BIG.KXL", ListFileBytes(0, "big", Numbered(1, c.loaded)));
         // No empty foreign word ends the input: the full list does.
         QueueKeys("1" "BIG.KXL\r" + PairKeys(Numbered(c.loaded + 1, c.loaded + c.typed)));
         AppendToList();
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(entryCount, maxListEntries);
-        EXPECT_EQ(ReadFile("BIG.KXL"), ListBytes(0, "big", Numbered(1, maxListEntries)));
+        EXPECT_EQ(ReadFile("BIG.KXL"), ListFileBytes(0, "big", Numbered(1, maxListEntries)));
     }
 }
 
@@ -255,11 +242,11 @@ TEST_F(NewListTest, AppendingToAFullListSaysSoAndKeepsTheList) {
 }
 
 TEST_F(NewListTest, FullMemoryEndsAppendingAndKeepsTheCompletedPairs) {
-    WriteFile("LIST.KXL", ListBytes(0, "m", Numbered(1, 62)));
+    WriteFile("LIST.KXL", ListFileBytes(0, "m", Numbered(1, 62)));
     faults.heapLimitBytes = heapUsedBytes;   // no further list block can be had
     QueueKeys("1" "LIST.KXL\r" + PairKeys(Numbered(63, 63)) + " ");
     AppendToList();
-    EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "m", Numbered(1, 63)));
+    EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, "m", Numbered(1, 63)));
     EXPECT_EQ(KeysLeft(), 0u);
     // The message is red even on a monochrome screen.
     EXPECT_EQ(RowTrimmed(6), "M62 M37");
@@ -311,7 +298,7 @@ TEST_P(CorrectionTest, SavesTheCorrectedList) {
     NewList();
     std::vector<Pair> expected = Numbered(1, 13);
     if (GetParam().entry != 0) expected[GetParam().entry - 1] = {"new", "neu"};
-    EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "d", expected));
+    EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, "d", expected));
     ExpectReleased();
 }
 
@@ -356,7 +343,7 @@ TEST_F(NewListTest, CorrectionNeverStoresAnEmptyOrHalfTypedPair) {
 TEST_F(NewListTest, CorrectionSearchesTheTranslationsAndIsOffWhenAppendingEnds) {
     QueueKeys("1" + PairKeys(Numbered(1, 3)) + homeKey + "T" "t2\r" "new\rneu\r" "\r" "LIST.KXL\r" "d\r");
     NewList();
-    EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "d", {{"w1", "t1"}, {"new", "neu"}, {"w3", "t3"}}));
+    EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, "d", {{"w1", "t1"}, {"new", "neu"}, {"w3", "t3"}}));
     EXPECT_FALSE(correctionKeyAllowed);
 }
 

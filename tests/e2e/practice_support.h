@@ -1,4 +1,4 @@
-// Helpers of the practice end-to-end tests: list files as bytes and the keys of the start.
+// Helpers of the practice end-to-end tests: the pairs of a list file and the keys of the start.
 #pragma once
 
 #include <string>
@@ -7,23 +7,9 @@
 
 #include "lists/store.h"
 #include "platform/screen.h"
+#include "support/list_bytes.h"
 
 using PracticePairs = std::vector<std::pair<std::string, std::string>>;   // foreign, translation
-
-// A list file: "KX09", the language byte, the counted description, then the counted pairs.
-inline std::string ListFileBytes(int language, const std::string& description, const PracticePairs& pairs) {
-    std::string bytes = "KX09";
-    bytes.push_back(static_cast<char>(language));
-    bytes.push_back(static_cast<char>(description.size()));
-    bytes += description;
-    for (const auto& [foreign, translation] : pairs) {
-        bytes.push_back(static_cast<char>(foreign.size()));
-        bytes += foreign;
-        bytes.push_back(static_cast<char>(translation.size()));
-        bytes += translation;
-    }
-    return bytes;
-}
 
 // List language "none" (menu item 1), the file typed by name, then the direction (1, 2 or 3).
 inline std::string StartKeys(const std::string& fileName, char direction) {

@@ -16,6 +16,7 @@
 #include "support/driver_bytes.h"
 #include "support/filelist_bytes.h"
 #include "support/fixture.h"
+#include "support/list_bytes.h"
 
 namespace {
 
@@ -228,14 +229,14 @@ TEST_F(UpdateTest, AReadOnlyFileListIsRead) {
 }
 
 TEST_F(UpdateTest, TheUsersWordListsAreKeptAndNamedOtherFilesReplaced) {
-    const std::string edited = std::string("KX09\x02\x06" "edited" "\x01" "a" "\x01" "b", 16);
+    const std::string edited = ListFileBytes(2, "edited", {{"a", "b"}});
     WriteFile("OWN.KXL", edited);
     WriteFile("PROG.DAT", "old program file");
     WriteFile("NOTLIST.KXL", "KX08 not a list of this kind");
-    WriteDisk("OWN.KXL", "KX09\x02\x06sample");
-    WriteDisk("NEW.KXL", "KX09\x02\x03new");
+    WriteDisk("OWN.KXL", ListHeaderBytes(2, "sample"));
+    WriteDisk("NEW.KXL", ListHeaderBytes(2, "new"));
     WriteDisk("PROG.DAT", "new program file");
-    WriteDisk("NOTLIST.KXL", "KX09\x02\x04list");
+    WriteDisk("NOTLIST.KXL", ListHeaderBytes(2, "list"));
     WriteDisk("INSTFI.DAT", FileListRecord("OWN.KXL") + FileListRecord("NEW.KXL") + FileListRecord("PROG.DAT") +
                                 FileListRecord("NOTLIST.KXL"));
     ASSERT_TRUE(UpdateWaits("YB"));
@@ -249,9 +250,9 @@ TEST_F(UpdateTest, TheUsersWordListsAreKeptAndNamedOtherFilesReplaced) {
     EXPECT_EQ(Update("YB "), 0);
     EXPECT_EQ(RowTrimmed(1), "M43");
     EXPECT_EQ(ReadFile("OWN.KXL"), edited);
-    EXPECT_EQ(ReadFile("NEW.KXL"), "KX09\x02\x03new");
+    EXPECT_EQ(ReadFile("NEW.KXL"), ListHeaderBytes(2, "new"));
     EXPECT_EQ(ReadFile("PROG.DAT"), "new program file");
-    EXPECT_EQ(ReadFile("NOTLIST.KXL"), "KX09\x02\x04list");
+    EXPECT_EQ(ReadFile("NOTLIST.KXL"), ListHeaderBytes(2, "list"));
 }
 
 }  // namespace

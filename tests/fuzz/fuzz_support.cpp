@@ -11,6 +11,7 @@
 #include "driver/messages.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
+#include "support/list_bytes.h"
 #include "support/program_state.h"
 
 namespace {
@@ -92,15 +93,5 @@ std::string FuzzLanguageDriverBytes() {
 }
 
 std::string FuzzListFileBytes(std::uint8_t language, std::string_view description, int pairs) {
-    std::string bytes = "KX09";
-    bytes.push_back(static_cast<char>(language));
-    bytes.push_back(static_cast<char>(description.size()));
-    bytes.append(description);
-    for (int i = 1; i <= pairs; ++i) {
-        for (std::string text : {"w" + std::to_string(i), "t" + std::to_string(i)}) {
-            bytes.push_back(static_cast<char>(text.size()));
-            bytes.append(text);
-        }
-    }
-    return bytes;
+    return ListFileBytes(language, description, WordPairs(pairs));
 }

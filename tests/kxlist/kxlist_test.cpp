@@ -5,21 +5,10 @@
 #include <sstream>
 
 #include "support/fixture.h"
+#include "support/list_bytes.h"
 #include "tools/kxlist/kxlist.h"
 
 namespace {
-
-std::string Counted(std::string_view text) {
-    return std::string(1, static_cast<char>(text.size())) + std::string(text);
-}
-
-// A list file's bytes.
-std::string ListBytes(std::uint8_t language, std::string_view description,
-                      const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::string bytes = "KX09" + std::string(1, static_cast<char>(language)) + Counted(description);
-    for (const auto& [foreign, translation] : pairs) bytes += Counted(foreign) + Counted(translation);
-    return bytes;
-}
 
 class KxlistTest : public ScriptedTest {
 protected:
@@ -34,7 +23,7 @@ protected:
 };
 
 TEST_F(KxlistTest, ShowsLanguageDescriptionAndPairsInUtf8) {
-    WriteFile("R1.B1", ListBytes(4, "Russian \xE1", {{"\xE8o\xEF", "house"}, {"\xEA\x89\xEE", "x"}}));
+    WriteFile("R1.B1", ListFileBytes(4, "Russian \xE1", {{"\xE8o\xEF", "house"}, {"\xEA\x89\xEE", "x"}}));
     ASSERT_EQ(Run({"show", "R1.B1"}), 0) << err.str();
     EXPECT_EQ(out.str(),
               "File:        R1.B1\n"
@@ -46,7 +35,7 @@ TEST_F(KxlistTest, ShowsLanguageDescriptionAndPairsInUtf8) {
 }
 
 TEST_F(KxlistTest, ExportWritesHeaderLinesAndOnePairALine) {
-    WriteFile("D.B1", ListBytes(1, "Haus", {{"Haus", "house"}, {"M\x84""dchen, \"klein\"", "girl\tsmall"}}));
+    WriteFile("D.B1", ListFileBytes(1, "Haus", {{"Haus", "house"}, {"M\x84""dchen, \"klein\"", "girl\tsmall"}}));
     ASSERT_EQ(Run({"export", "D.B1"}), 0) << err.str();
     EXPECT_EQ(out.str(),
               "# language: de (German)\n"
@@ -79,7 +68,7 @@ TEST_F(KxlistTest, RoundTripKeepsEveryByteInEveryDelimiter) {
         pairs.push_back({all.substr(start, 60), "t " + all.substr(start, 10)});
     pairs.push_back({"", ""});
     pairs.push_back({" spaced ", "\"quoted\", comma; pipe| colon:"});
-    const std::string original = ListBytes(5, "every byte \xD1", pairs);
+    const std::string original = ListFileBytes(5, "every byte \xD1", pairs);
     for (const char* delimiter : {"tab", "comma", "semicolon", "pipe", "colon"}) {
         SCOPED_TRACE(delimiter);
         WriteFile("IN.B1", original);
@@ -117,7 +106,7 @@ TEST_F(KxlistTest, EverySampleListComesBackByteForByte) {
 TEST_F(KxlistTest, RussianTypedInCyrillicBecomesTheTrainersLetters) {
     WriteFile("ru.tsv", "\xEF\xBB\xBF# a comment\r\nдом\thouse\r\nЗима\twinter\r\nёж\thedgehog\r\n");
     ASSERT_EQ(Run({"import", "--language", "ru", "--description", "Русский", "ru.tsv", "R.B1"}), 0) << err.str();
-    EXPECT_EQ(ReadFile("R.B1"), ListBytes(4, "Pycc\xED\xEB\xEC", {{"\xE8o\xEF", "house"},
+    EXPECT_EQ(ReadFile("R.B1"), ListFileBytes(4, "Pycc\xED\xEB\xEC", {{"\xE8o\xEF", "house"},
                                                                    {"3\xEB\xEF""a", "winter"},
                                                                    {"\x89\xE9", "hedgehog"}}));
     ASSERT_EQ(Run({"show", "R.B1"}), 0);
@@ -128,7 +117,7 @@ TEST_F(KxlistTest, CsvFieldsWithCommasQuotesAndLineEnds) {
     // A tab or a line end inside a field is a blank: the trainer's words are one line.
     WriteFile("in.csv", "\"a, b\",\"say \"\"hi\"\"\"\nplain,\"tab\there\"\n\"two\r\nlines\",x\n,\n");
     ASSERT_EQ(Run({"import", "--language", "en", "--csv", "in.csv", "E.B1"}), 0) << err.str();
-    EXPECT_EQ(ReadFile("E.B1"), ListBytes(2, "", {{"a, b", "say \"hi\""}, {"plain", "tab here"},
+    EXPECT_EQ(ReadFile("E.B1"), ListFileBytes(2, "", {{"a, b", "say \"hi\""}, {"plain", "tab here"},
                                                    {"two lines", "x"}, {"", ""}}));
 }
 
@@ -153,13 +142,13 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
          "Basic\tDeutsch\tder <b>Apfel</b>\tthe&nbsp;apple<br>(fruit)\tfood fruit\n"
          "Basic\tDeutsch\t\"die \"\"Birne\"\"\"\tthe pear\xC2\xA0\tfood\n"
          "Basic\tDeutsch\tStra&szlig;e &amp; Weg\t<div>street</div><div>road</div>\t\n",
-         ListBytes(1, "", {{"der Apfel", "the apple (fruit)"}, {"die \"Birne\"", "the pear"},
+         ListFileBytes(1, "", {{"der Apfel", "the apple (fruit)"}, {"die \"Birne\"", "the pear"},
                            {"Stra\xE1" "e & Weg", "street road"}}),
          ""},
         {"a spreadsheet's semicolon CSV with a byte-order mark and a header row",
          {"--language", "de", "--header"},
          "\xEF\xBB\xBFWort;Übersetzung\r\nHaus;house\r\n\"Straße; breit\";wide street\r\n",
-         ListBytes(1, "", {{"Haus", "house"}, {"Stra\xE1" "e; breit", "wide street"}}),
+         ListFileBytes(1, "", {{"Haus", "house"}, {"Stra\xE1" "e; breit", "wide street"}}),
          "read as semicolon-separated CSV"},
         {"a spreadsheet's CSV that names its delimiter on a first line",
          {"--language", "de", "--header"},
@@ -169,27 +158,27 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
         {"the same header found when asked",
          {"--language", "de", "--detect-header"},
          "Front;Back\r\nHaus;house\r\n",
-         ListBytes(1, "", {{"Haus", "house"}}),
+         ListFileBytes(1, "", {{"Haus", "house"}}),
          "in.txt:1: column headings, left out"},
         {"a header row kept as a pair when nobody asks",
          {"--language", "de"},
          "Front;Back\r\nHaus;house\r\n",
-         ListBytes(1, "", {{"Front", "Back"}, {"Haus", "house"}}),
+         ListFileBytes(1, "", {{"Front", "Back"}, {"Haus", "house"}}),
          ""},
         {"text in decomposed form",
          {"--language", "fr"},
          "cafe\xCC\x81\tcoffee\nA\xCC\x88rger\tanger\n",
-         ListBytes(3, "", {{"caf\x82", "coffee"}, {"\x8Erger", "anger"}}),
+         ListFileBytes(3, "", {{"caf\x82", "coffee"}, {"\x8Erger", "anger"}}),
          ""},
         {"Russian with stress marks",
          {"--language", "ru"},
          "молоко\xCC\x81\tmilk\nвода\xCC\x81\twater\nѐж\tx\n",
-         ListBytes(4, "", {{"\xEFo\xEEo\xEDo", "milk"}, {"\xE6o\xE8" "a", "water"}, {"e\xE9", "x"}}),
+         ListFileBytes(4, "", {{"\xEFo\xEEo\xEDo", "milk"}, {"\xE6o\xE8" "a", "water"}, {"e\xE9", "x"}}),
          "kxlist: 3 stress accents on Cyrillic letters left out\n"},
         {"French letters the code page lacks, replaced",
          {"--language", "fr", "--replace"},
          "le cœur\tthe heart\nÊtre\tto be\nŒuvre\twork\n",
-         ListBytes(3, "", {{"le coeur", "the heart"}, {"Etre", "to be"}, {"OEuvre", "work"}}),
+         ListFileBytes(3, "", {{"le coeur", "the heart"}, {"Etre", "to be"}, {"OEuvre", "work"}}),
          "kxlist: replaced Ê by E (1), Œ by OE (1), œ by oe (1)\n"},
         {"an accent on a letter that has none with it, left out",
          {"--language", "en", "--replace"},
@@ -209,17 +198,17 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
         {"pipe-separated",
          {"--language", "en"},
          "one|een\ntwo|twee\n",
-         ListBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
+         ListFileBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
          "read as pipe-separated CSV"},
         {"colon-separated, the columns chosen",
          {"--language", "en", "--fields=3,1"},
          "een:x:one\ntwee:y:two\n",
-         ListBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
+         ListFileBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
          "read as colon-separated CSV"},
         {"HTML asked for in a plain file",
          {"--language", "en", "--html", "--tsv"},
          "<i>to be</i>\tzijn &lt;ww&gt;\n",
-         ListBytes(2, "", {{"to be", "zijn <ww>"}}),
+         ListFileBytes(2, "", {{"to be", "zijn <ww>"}}),
          ""},
     };
     for (const ExportShape& shape : shapes) {
@@ -291,7 +280,7 @@ TEST_F(KxlistTest, SkipBadLeavesTheLinesOutAndReportsThem) {
     ASSERT_EQ(Run({"import", "--language", "de", "--skip-bad", "in.txt", "OUT.B1"}), 0);
     EXPECT_TRUE(ErrHas("in.txt:2: expected two columns"));
     EXPECT_TRUE(ErrHas("(line left out)"));
-    EXPECT_EQ(ReadFile("OUT.B1"), ListBytes(1, "", {{"eins", "one"}, {"zwei", "two"}}));
+    EXPECT_EQ(ReadFile("OUT.B1"), ListFileBytes(1, "", {{"eins", "one"}, {"zwei", "two"}}));
 }
 
 TEST_F(KxlistTest, SkipBadWithNoGoodLineWritesNothing) {
@@ -318,11 +307,11 @@ TEST_F(KxlistTest, ExistingOutputIsReplacedOnlyWithForce) {
     EXPECT_TRUE(ErrHas("exists; --force replaces it"));
     EXPECT_EQ(ReadFile("OUT.B1"), "keep me");
     EXPECT_EQ(Run({"import", "--language", "en", "-f", "in.txt", "out.b1"}), 0) << err.str();
-    EXPECT_EQ(ReadFile("OUT.B1"), ListBytes(2, "", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("OUT.B1"), ListFileBytes(2, "", {{"a", "b"}}));
 }
 
 TEST_F(KxlistTest, ReadOnlyListsAreShownAndExported) {
-    WriteFile("D.B1", ListBytes(1, "ro", {{"Haus", "house"}}));
+    WriteFile("D.B1", ListFileBytes(1, "ro", {{"Haus", "house"}}));
     std::filesystem::permissions(dir / "D.B1", std::filesystem::perms::owner_read);
     EXPECT_EQ(Run({"show", "d.b1"}), 0) << err.str();
     EXPECT_NE(out.str().find("    1  Haus = house"), std::string::npos);
@@ -334,7 +323,7 @@ TEST_F(KxlistTest, AnyDirectoryButATrainerNameForTheFile) {
     std::filesystem::create_directories(dir / "Wörter" / "日本語");
     WriteFile("in.txt", "a\tb\n");
     ASSERT_EQ(Run({"import", "-l", "en", "in.txt", "Wörter/日本語/E.B1"}), 0) << err.str();
-    EXPECT_EQ(ReadFile("Wörter/日本語/E.B1"), ListBytes(2, "", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("Wörter/日本語/E.B1"), ListFileBytes(2, "", {{"a", "b"}}));
     EXPECT_EQ(Run({"show", "Wörter/日本語/e.b1"}), 0) << err.str();
     EXPECT_EQ(Run({"import", "-l", "en", "in.txt", "Wörter/語.B1"}), 1);
     EXPECT_TRUE(ErrHas("Wörter/語.B1: the file name has characters the trainer cannot list")) << err.str();
@@ -347,18 +336,18 @@ TEST_F(KxlistTest, AListFileIsReplacedThroughItsSymlink) {
     WriteFile("in.txt", "a\tb\n");
     ASSERT_EQ(Run({"import", "-l", "en", "--force", "in.txt", "LINK.B1"}), 0) << err.str();
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.B1"));
-    EXPECT_EQ(ReadFile("REAL.B1"), ListBytes(2, "", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("REAL.B1"), ListFileBytes(2, "", {{"a", "b"}}));
 }
 
 TEST_F(KxlistTest, DashWritesTheListToStandardOutput) {
     WriteFile("in.txt", "# language: en (English)\n# description: d\na\tb\n");
     ASSERT_EQ(Run({"import", "in.txt", "-"}), 0) << err.str();
-    EXPECT_EQ(out.str(), ListBytes(2, "d", {{"a", "b"}}));
+    EXPECT_EQ(out.str(), ListFileBytes(2, "d", {{"a", "b"}}));
     EXPECT_TRUE(ErrHas("1 pair written to standard output")) << err.str();
 }
 
 TEST_F(KxlistTest, AFailingStandardOutputIsAFailure) {
-    WriteFile("D.B1", ListBytes(1, "", {{"Haus", "house"}}));
+    WriteFile("D.B1", ListFileBytes(1, "", {{"Haus", "house"}}));
     WriteFile("in.txt", "a\tb\n");
     const std::vector<std::string> commands[] = {
         {"show", "D.B1"}, {"export", "D.B1"}, {"import", "-l", "en", "in.txt", "-"}, {"--help"}, {"help", "show"}};
@@ -387,7 +376,7 @@ TEST_F(KxlistTest, ShowAndExportRefuseAFileThatIsNoList) {
         EXPECT_TRUE(ErrHas("words.tsv: not a Kwendrix list file (it does not start with \"KX09\")")) << err.str();
         EXPECT_EQ(out.str(), "");
     }
-    WriteFile("D.B1", ListBytes(1, "", {{"Haus", "house"}}));
+    WriteFile("D.B1", ListFileBytes(1, "", {{"Haus", "house"}}));
     EXPECT_EQ(Run({"import", "-l", "de", "D.B1", "E.B1"}), 1);
     EXPECT_TRUE(ErrHas("D.B1: a list file already, not text")) << err.str();
     EXPECT_FALSE(FileThere("E.B1"));
@@ -408,11 +397,11 @@ TEST_F(KxlistTest, OptionsInEveryFormGetoptKnows) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         std::filesystem::remove(dir / "O.B1");
         ASSERT_EQ(Run(arguments), 0) << err.str();
-        EXPECT_EQ(ReadFile("O.B1"), ListBytes(1, "", {{"a", "b"}}));
+        EXPECT_EQ(ReadFile("O.B1"), ListFileBytes(1, "", {{"a", "b"}}));
     }
     std::filesystem::remove(dir / "O.B1");
     ASSERT_EQ(Run({"import", "-l", "de", "--", "-in.txt", "O.B1"}), 0) << err.str();
-    EXPECT_EQ(ReadFile("O.B1"), ListBytes(1, "", {{"c", "d"}}));
+    EXPECT_EQ(ReadFile("O.B1"), ListFileBytes(1, "", {{"c", "d"}}));
 }
 
 TEST_F(KxlistTest, HelpOfEachCommandOnStandardOutput) {
@@ -476,7 +465,7 @@ TEST_F(KxlistTest, ArgumentsAndFileErrors) {
 }
 
 TEST_F(KxlistTest, TsvRefusesAForeignWordThatWouldReadAsAComment) {
-    WriteFile("X.B1", ListBytes(0, "", {{"#1", "first"}}));
+    WriteFile("X.B1", ListFileBytes(0, "", {{"#1", "first"}}));
     EXPECT_EQ(Run({"export", "X.B1"}), 1);
     EXPECT_TRUE(ErrHas("with --csv")) << err.str();
     ASSERT_EQ(Run({"export", "X.B1", "--csv"}), 0);

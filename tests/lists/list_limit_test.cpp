@@ -8,25 +8,11 @@
 #include "lists/store.h"
 #include "platform/scripted.h"
 #include "support/fixture.h"
+#include "support/list_bytes.h"
 
 namespace {
 
 using ListLimitTest = StoreFixtureTest;
-
-// A list file of `pairs` pairs "w<i>" / "t<i>", as another program could have written it.
-std::string LongListFile(int pairs) {
-    std::string bytes = "KX09";
-    bytes += '\x02';
-    bytes += '\x04';
-    bytes += "long";
-    for (int i = 1; i <= pairs; ++i) {
-        for (const std::string& text : {"w" + std::to_string(i), "t" + std::to_string(i)}) {
-            bytes += static_cast<char>(text.size());
-            bytes += text;
-        }
-    }
-    return bytes;
-}
 
 TEST_F(ListLimitTest, AFullListTakesNoFurtherEntry) {
     for (std::uint16_t count : {maxListEntries, std::uint16_t(maxListEntries + 1), std::uint16_t(0xFFFF)}) {
@@ -43,7 +29,7 @@ TEST_F(ListLimitTest, AFullListTakesNoFurtherEntry) {
 }
 
 TEST_F(ListLimitTest, LoadingALongerFileKeepsTheFirstPairsAfterTheNotice) {
-    WriteFile("LONG.KXL", LongListFile(maxListEntries + 20));
+    WriteFile("LONG.KXL", ListFileBytes(2, "long", WordPairs(maxListEntries + 20)));
     listFileName = "LONG.KXL";
     QueueKeys("k");
     LoadList();
@@ -55,7 +41,7 @@ TEST_F(ListLimitTest, LoadingALongerFileKeepsTheFirstPairsAfterTheNotice) {
     EXPECT_EQ(Translation(maxListEntries), "t" + std::to_string(maxListEntries));
     // A list of exactly the limit loads without a notice.
     ReleaseList();
-    WriteFile("FULL.KXL", LongListFile(maxListEntries));
+    WriteFile("FULL.KXL", ListFileBytes(2, "long", WordPairs(maxListEntries)));
     listFileName = "FULL.KXL";
     LoadList();
     EXPECT_EQ(entryCount, maxListEntries);

@@ -16,6 +16,7 @@
 #include "platform/runerror.h"
 #include "platform/scripted.h"
 #include "support/fixture.h"
+#include "support/list_bytes.h"
 
 namespace {
 
@@ -62,16 +63,6 @@ protected:
     }
 };
 
-// A record as the format lays it out.
-std::string Record(std::string_view foreign, std::string_view translation) {
-    std::string bytes;
-    bytes += static_cast<char>(foreign.size());
-    bytes += foreign;
-    bytes += static_cast<char>(translation.size());
-    bytes += translation;
-    return bytes;
-}
-
 std::vector<Pair> NumberedPairs(int n, std::size_t width = 0) {
     std::vector<Pair> pairs;
     for (int i = 1; i <= n; ++i) {
@@ -91,9 +82,9 @@ TEST_F(ListFileTest, SavedFileHasExactlyTheFormatsBytes) {
     FillStore({{"\x82t\x82", "summer"}, {"", "x"}, {"\xD1\xFF\x89", ""}});
     listFileName = "VERBS.KXL";
     SaveList();
-    std::string expected = std::string("KX09\x03\x0C", 6) + "French verbs" +
-                           Record("\x82t\x82", "summer") + Record("", "x") +
-                           Record("\xD1\xFF\x89", "");
+    std::string expected = ListHeaderBytes(3, "French verbs") +
+                           ListRecordBytes("\x82t\x82", "summer") + ListRecordBytes("", "x") +
+                           ListRecordBytes("\xD1\xFF\x89", "");
     EXPECT_EQ(ReadFile("VERBS.KXL"), expected);
 }
 
@@ -103,7 +94,7 @@ TEST_F(ListFileTest, EmptyListIsTheHeaderOnly) {
     FillStore({});
     listFileName = "EMPTY";
     SaveList();
-    EXPECT_EQ(ReadFile("EMPTY"), std::string("KX09\0\0", 6));
+    EXPECT_EQ(ReadFile("EMPTY"), ListHeaderBytes(0, ""));
     entryCount = 99;
     Load("EMPTY");
     EXPECT_EQ(entryCount, 0);
@@ -143,7 +134,7 @@ TEST_F(ListFileTest, SavedListLoadsBackEqual) {
 }
 
 TEST_F(ListFileTest, SignatureIsNotCompared) {
-    WriteFile("OTHER", std::string("ABCD\x02\x01", 6) + "d" + Record("dog", "Hund"));
+    WriteFile("OTHER", std::string("ABCD\x02\x01", 6) + "d" + ListRecordBytes("dog", "Hund"));
     Load("OTHER");
     EXPECT_EQ(listLanguage, 2);
     EXPECT_EQ(listDescription, "d");
@@ -157,8 +148,8 @@ TEST_F(ListFileTest, OversizedLengthsKeepWhatFitsAndTheRecordsAfter) {
     std::string longWord(90, 'F');
     std::string longTranslation(255, 'T');
     WriteFile("DAMAGED", std::string("KX09\x01", 5) + char(70) + longDescription +
-                             Record(longWord, "one") + Record("two", longTranslation) +
-                             Record("three", "3"));
+                             ListRecordBytes(longWord, "one") + ListRecordBytes("two", longTranslation) +
+                             ListRecordBytes("three", "3"));
     Load("DAMAGED");
     EXPECT_EQ(listDescription, std::string(65, 'D'));
     ASSERT_EQ(entryCount, 3);
@@ -172,14 +163,14 @@ TEST_F(ListFileTest, OversizedLengthsKeepWhatFitsAndTheRecordsAfter) {
 }
 
 TEST_F(ListFileTest, FileCutShortIsTheReadPastEndStop) {
-    const std::string header = std::string("KX09\x02\x03", 6) + "abc";
+    const std::string header = ListHeaderBytes(2, "abc");
     struct Case { const char* what; std::string bytes; };
     const Case cases[] = {
         {"inside the signature", "KX0"},
         {"before the description", "KX09\x02"},
         {"inside the description", std::string("KX09\x02\x05", 6) + "ab"},
-        {"inside a foreign word", header + Record("cat", "Katze") + "\x05" "ca"},
-        {"before a translation", header + Record("cat", "Katze") + "\x03" "dog"},
+        {"inside a foreign word", header + ListRecordBytes("cat", "Katze") + "\x05" "ca"},
+        {"before a translation", header + ListRecordBytes("cat", "Katze") + "\x03" "dog"},
         {"inside a translation", header + "\x03" "dog" "\x04" "Hu"},
     };
     for (const Case& c : cases) {
@@ -261,7 +252,7 @@ TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
     EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
     EXPECT_EQ(RowTrimmed(2), "Disk is write-protected. Press a key.");
     EXPECT_EQ(RowTrimmed(3), "");
-    EXPECT_EQ(ReadFile("PROT.KXL"), std::string("KX09\0\x01", 6) + "d" + Record("a", "b"));
+    EXPECT_EQ(ReadFile("PROT.KXL"), ListFileBytes(0, "d", {{"a", "b"}}));
 }
 
 TEST_F(ListFileTest, ReadOnlyFileInTheWayIsReportedLikeAProtectedDisk) {
@@ -306,7 +297,7 @@ TEST_F(ListFileTest, SaveReplacesAFileWhoseNameDiffersInCase) {
     SaveList();
     std::vector<std::string> names = DirectoryNames();
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(ReadFile(names[0]), std::string("KX09\0\0", 6) + Record("x", "y"));
+    EXPECT_EQ(ReadFile(names[0]), ListFileBytes(0, "", {{"x", "y"}}));
 }
 
 TEST_F(ListFileTest, ReportFileNotFoundRingsShowsTheLineAndWaits) {
