@@ -193,7 +193,7 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
         {"a spreadsheet's Unicode text: UTF-16 with a byte-order mark",
          {"--language", "de"},
          std::string("\xFF\xFEH\0a\0u\0s\0\t\0h\0o\0u\0s\0e\0\r\0\n\0T\0\xFC\0r\0\t\0d\0o\0o\0r\0\r\0\n\0", 46),
-         ListBytes(1, "", {{"Haus", "house"}, {"T\x81r", "door"}}),
+         ListFileBytes(1, "", {{"Haus", "house"}, {"T\x81r", "door"}}),
          ""},
         {"pipe-separated",
          {"--language", "en"},
@@ -363,7 +363,7 @@ TEST_F(KxlistTest, AFailingStandardOutputIsAFailure) {
 }
 
 TEST_F(KxlistTest, ShowNamesALanguageCodeNoListLanguageHas) {
-    WriteFile("X.B1", ListBytes(9, "", {}));
+    WriteFile("X.B1", ListFileBytes(9, "", {}));
     ASSERT_EQ(Run({"show", "X.B1"}), 0) << err.str();
     EXPECT_NE(out.str().find("Language:    none (code 9, no list language)\n"), std::string::npos) << out.str();
 }
