@@ -10,6 +10,12 @@
 
 namespace {
 
+// The shared list builder under the short name kxlist's cases use.
+std::string ListBytes(std::uint8_t language, std::string_view description,
+                      const std::vector<std::pair<std::string, std::string>>& pairs) {
+    return ListFileBytes(language, description, pairs);
+}
+
 class KxlistTest : public ScriptedTest {
 protected:
     int Run(std::vector<std::string> arguments) {
@@ -153,7 +159,7 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
         {"a spreadsheet's CSV that names its delimiter on a first line",
          {"--language", "de", "--header"},
          "sep=;\r\nWort;Bedeutung\r\nHaus;house, home\r\n",
-         ListBytes(1, "", {{"Haus", "house, home"}}),
+         ListFileBytes(1, "", {{"Haus", "house, home"}}),
          ""},
         {"the same header found when asked",
          {"--language", "de", "--detect-header"},
