@@ -191,8 +191,8 @@ TEST_F(BrowserTest, LongNameIsCutOnItsRowOnlyAndLongDescriptionToTheRow) {
 }
 
 TEST_F(BrowserTest, ControlBytesOfADescriptionShowAsGlyphsOnItsRow) {
-    WriteFile("A.KXL", Header(2, "one\rtwo\nthree\bfour\afive"));
-    WriteFile("B.KXL", Header(2, "next"));
+    WriteFile("A.KXL", ListHeaderBytes(2, "one\rtwo\nthree\bfour\afive"));
+    WriteFile("B.KXL", ListHeaderBytes(2, "next"));
     BrowseUntilKeysRunOut(down);
     EXPECT_EQ(Shown(1), " A.KXL           one\rtwo\nthree\bfour\afive");
     EXPECT_EQ(Shown(2), " B.KXL           next");
