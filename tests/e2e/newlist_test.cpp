@@ -227,7 +227,7 @@ TEST_F(NewListTest, InputEndsAtTheLargestList) {
 }
 
 TEST_F(NewListTest, AppendingToAFullListSaysSoAndKeepsTheList) {
-    const std::string full = ListBytes(0, "big", Numbered(1, maxListEntries));
+    const std::string full = ListFileBytes(0, "big", Numbered(1, maxListEntries));
     WriteFile("BIG.KXL", full);
     QueueKeys("1" "BIG.KXL\r" " ");   // the notice waits for the blank
     AppendToList();
@@ -335,7 +335,7 @@ TEST_F(NewListTest, CorrectionNeverStoresAnEmptyOrHalfTypedPair) {
         EXPECT_EQ(KeysLeft(), 0u);
         std::vector<Pair> expected = Numbered(1, 4);
         expected[1] = c.second;
-        EXPECT_EQ(ReadFile("LIST.KXL"), ListBytes(0, "d", expected));
+        EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, "d", expected));
         ExpectReleased();
     }
 }
