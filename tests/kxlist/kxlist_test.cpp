@@ -10,12 +10,6 @@
 
 namespace {
 
-// The shared list builder under the short name kxlist's cases use.
-std::string ListBytes(std::uint8_t language, std::string_view description,
-                      const std::vector<std::pair<std::string, std::string>>& pairs) {
-    return ListFileBytes(language, description, pairs);
-}
-
 class KxlistTest : public ScriptedTest {
 protected:
     int Run(std::vector<std::string> arguments) {
