@@ -7,6 +7,7 @@
 #   import     an old list imported (item 6)
 #   russian    a Russian list made with kxlist from Cyrillic text and looked up with the screen
 #              font's letters
+#   longanswer an answer of 80 characters typed in a marked test (item 4): the field scrolls
 #   update     the update from another drive (item A)
 #   installer  the installer onto another drive
 # Usage: actions.sh PART KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
@@ -263,6 +264,29 @@ part_russian() {
 
 # Item A: the update from drive B: copies the listed files, shows READ.ME once, deletes it and
 # the settings, and ends the program.
+# Item 4: one question whose answer is a whole side of 80 characters. Behind the prompt the row
+# has room for 65; the field scrolls, marks the hidden text, and the answer is judged right.
+part_longanswer() {
+    local side=
+    while [ ${#side} -lt 80 ]; do side+=abcdefghijklmnopqrstuvwxyz; done
+    side=${side:0:80}
+    start_trainer "$header$(counted_hex "$side")$(counted_hex short)"
+    send 4
+    open_test_list
+    wait_for "$(message 58)"
+    send 1
+    wait_for "$(message 48)"
+    send 1 Enter
+    wait_for "1 short" "$(message 86)"
+    send -l "$side"
+    # The end of the text in view, the start hidden behind the left edge's mark.
+    wait_for "$(message 86) ◄${side:16:64}"
+    send Enter
+    wait_for "$(message 86) ${side:0:65}►" "$(message 41)" "$side" "$(message 113)"
+    send N
+    wait_for "$(message 75)"
+}
+
 part_update() {
     start_trainer
     printf 'New in this version\r\n' >"$work/disk/READ.ME"
@@ -297,7 +321,7 @@ part_installer() {
 }
 
 case $part in
-newlist | edit | merge | import | russian | update | installer) "part_$part" ;;
-*) fail "no part \"$part\" (newlist, edit, merge, import, russian, update, installer)" ;;
+newlist | edit | merge | import | russian | longanswer | update | installer) "part_$part" ;;
+*) fail "no part \"$part\" (newlist, edit, merge, import, russian, longanswer, update, installer)" ;;
 esac
 echo "PASS: $part"
