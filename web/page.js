@@ -629,5 +629,11 @@ var Module = {
   },
 };
 
+// The trainer's end unwinds its stack with an ExitStatus exception from inside the key promise;
+// the run has ended as it should, and onExit has said so.
+window.addEventListener('unhandledrejection', (event) => {
+  if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+});
+
 fitScreen();
 window.addEventListener('resize', fitScreen);

@@ -287,6 +287,7 @@ try {
     await waitForScreen(page, 'Select languagedriver', 'the setup after the update');
     const kept = await page.evaluate(() => FS.readdir('/kwendrix'));
     assert.ok(kept.includes('DWEB!1.B1') && !kept.some((name) => name.toUpperCase() === 'KXCONFIG.DAT'), kept.join(' '));
+    assert.deepEqual(pageErrors, [], 'the end of the run raised no script error');
   });
 } catch (error) {
   // reported by step
