@@ -223,6 +223,27 @@ void KillAtStep() {
     if (KillStepReached()) kill(getpid(), SIGKILL);
 }
 
+// One call on a created file, noted for the tests of the order of a replacement.
+void NoteFileCall(const char* call) {
+    if (faults.recordFileCalls) faults.fileCalls.emplace_back(call);
+}
+
+// The calls that make a replacement durable, each noted as it is made.
+int SyncNoted(int handle, const char* call) {
+    NoteFileCall(call);
+    return fsync(handle);
+}
+
+int CloseNoted(int handle) {
+    NoteFileCall("close");
+    return close(handle);
+}
+
+int RenameNoted(const std::string& from, const std::string& to) {
+    NoteFileCall("rename");
+    return rename(from.c_str(), to.c_str());
+}
+
 // ---- Reading ----
 
 // Refills the look-ahead buffer when it is used up; false at the end of the file.
@@ -388,6 +409,7 @@ int CreateOnDisk(DosFile& file, std::string target) {
     unlink(hidden.c_str());   // a stale one from an earlier crash
     int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
     if (handle < 0) return DosErrorOf(errno);
+    NoteFileCall("create");
     if (replacing) {
         // The replacement keeps the old file's owner and group where this process may set them
         // (a failure leaves its own), then its permission bits whatever the umask; in this
@@ -482,11 +504,10 @@ int DosClose(DosFile& file) {
     int result = dosOk;
     if (file.created) {
         KillAtStep();
-        if (fsync(file.handle) != 0) result = DosErrorOf(errno);
-        if (close(file.handle) != 0 && result == dosOk) result = DosErrorOf(errno);
+        if (SyncNoted(file.handle, "sync") != 0) result = DosErrorOf(errno);
+        if (CloseNoted(file.handle) != 0 && result == dosOk) result = DosErrorOf(errno);
         KillAtStep();
-        if (result == dosOk && rename(file.diskPath.c_str(), file.targetPath.c_str()) != 0)
-            result = DosErrorOf(errno);
+        if (result == dosOk && RenameNoted(file.diskPath, file.targetPath) != 0) result = DosErrorOf(errno);
         KillAtStep();
         if (result != dosOk) {
             unlink(file.diskPath.c_str());   // the old file stays as it was
@@ -496,7 +517,7 @@ int DosClose(DosFile& file) {
             std::string dir = slash == std::string::npos ? "." : file.targetPath.substr(0, slash + 1);
             int dirHandle = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (dirHandle >= 0) {
-                fsync(dirHandle);
+                SyncNoted(dirHandle, "sync directory");
                 close(dirHandle);
             }
         }
@@ -560,6 +581,7 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
     }
     const auto* in = static_cast<const char*>(data);
     if (allowed > 0) file.written = true;
+    if (file.created) NoteFileCall("write");
     if (KillStepReached()) {
         // Half the bytes reach the file before the end, as with a crash in the middle.
         ssize_t partial = write(file.handle, in, allowed / 2);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -21,6 +22,11 @@ struct FaultSwitches {
     DosDate scriptedDate{};
     std::vector<DosTime> scriptedTimes;   // each GetTime takes the next; the last one repeats
     std::size_t scriptedTimeIndex = 0;
+    // The order of a replacement: while on, the file services note each call that writes a
+    // created file and makes it durable: "create", "write", "sync", "close", "rename" and
+    // "sync directory", one entry per call, in fileCalls.
+    bool recordFileCalls = false;
+    std::vector<std::string> fileCalls;
 };
 
 // State

@@ -289,6 +289,55 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"LIST.KXL"});
 }
 
+TEST_F(ListFileTest, SaveKeepsTheReplacedFilesPermissionBits) {
+    // The trainer's own new files get 0666 less the umask; a list the user has shut off from
+    // others, or opened to a group, stays as it was.
+    for (mode_t mode : {0600, 0640, 0604, 0660}) {
+        SCOPED_TRACE(mode);
+        WriteFile("MODE.KXL", ListFileBytes(0, "old"));
+        ASSERT_EQ(chmod((dir / "MODE.KXL").c_str(), mode), 0);
+        FillStore({{"a", "b"}});
+        listFileName = "MODE.KXL";
+        SaveList();
+        EXPECT_EQ(ReadFile("MODE.KXL"), ListFileBytes(0, "", {{"a", "b"}}));
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "MODE.KXL").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+}
+
+TEST_F(ListFileTest, SaveSyncsTheNewFileBeforeItsRenameAndTheFolderAfterIt) {
+    // A crash at any moment leaves the old list or the whole new one: the new file's bytes are
+    // on disk before its name replaces the old one, and the new name is on disk before the
+    // save counts as done. A kill cannot show a missing sync (the page cache outlives it), so
+    // the order of the calls is what is checked. Runs of writes count as one step.
+    struct Case {
+        const char* what;
+        std::vector<Pair> pairs;
+    };
+    const Case cases[] = {
+        {"a new file of one piece", NumberedPairs(3)},
+        {"a file of several pieces", NumberedPairs(4000, 80)},
+    };
+    const std::vector<std::string> expected = {"create", "write", "sync", "close", "rename", "sync directory"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillStore(c.pairs);
+        listFileName = "ORDER.KXL";
+        faults.recordFileCalls = true;
+        faults.fileCalls.clear();
+        SaveList();
+        faults.recordFileCalls = false;
+        std::vector<std::string> steps;
+        for (const std::string& call : faults.fileCalls) {
+            if (steps.empty() || call != "write" || steps.back() != "write") steps.push_back(call);
+        }
+        EXPECT_EQ(steps, expected);
+        Load("ORDER.KXL");
+        EXPECT_EQ(entryCount, c.pairs.size());
+    }
+}
+
 TEST_F(ListFileTest, SaveReplacesAFileWhoseNameDiffersInCase) {
     WriteFile("words.kxl", "old content");
     listDescription = "";
