@@ -49,10 +49,12 @@ const char fallbackTerm[] = "xterm-256color";   // the description used where TE
 
 const char enlargeRequest[] = "Please make the terminal at least 80 x 25 (now %d x %d).";
 
-// Ask xterm for Alt as an Esc prefix (metaSendsEscape), its setting saved first and put back at
-// the end; without it a stock xterm sends Alt+A as the character á.
-const char altAsEscOn[] = "\033[?1036s\033[?1036h";
-const char altAsEscRestore[] = "\033[?1036r";
+// Ask xterm for Alt as an Esc prefix (metaSendsEscape), and switch it off again at the end;
+// without it a stock xterm sends Alt+A as the character á. Plain set and reset only: xterm's
+// save and restore of a mode (CSI ? Pm s, CSI ? Pm r) is read as a scrolling region by
+// terminals and emulators that do not know it, and some of them fail on it.
+const char altAsEscOn[] = "\033[?1036h";
+const char altAsEscRestore[] = "\033[?1036l";
 
 // How one code of the cell screen is drawn: the character, and the line-drawing attribute
 // where an 8-bit terminal draws it from its line-drawing set.
