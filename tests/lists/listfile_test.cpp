@@ -162,6 +162,41 @@ TEST_F(ListFileTest, OversizedLengthsKeepWhatFitsAndTheRecordsAfter) {
     EXPECT_EQ(pairs[2].translation, "3");
 }
 
+TEST_F(ListFileTest, RecordsReadTheSameWhereverTheReadPiecesEnd) {
+    // Texts of every length up to 96 and damaged ones of 255, so that the pieces the reader
+    // takes from the file end inside length bytes, texts and records.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int i = 0; i < 700; ++i) {
+        pairs.emplace_back(std::string(i % 97, static_cast<char>('a' + i % 26)),
+                           std::string(i % 7 == 0 ? 255 : i % 81, static_cast<char>('A' + i % 26)));
+    }
+    WriteFile("PIECES", ListFileBytes(2, "pieces", pairs));
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{100}, std::size_t{511},
+                              std::size_t{513}, std::size_t{4096}, listPieceBytes}) {
+        SCOPED_TRACE(piece);
+        ReleaseList();
+        entryCount = 0;
+        DosFile file;
+        ASSERT_EQ(DosOpen(file, "PIECES", DosAccess::readWrite), dosOk);
+        ListReader reader;
+        reader.file = &file;
+        reader.pieceBytes = piece;
+        ListHeader header;
+        ASSERT_EQ(ReadListFileHeader(reader, header), dosOk);
+        EXPECT_TRUE(header.signatureOk);
+        EXPECT_EQ(header.language, 2);
+        EXPECT_EQ(header.description, "pieces");
+        EXPECT_TRUE(ReadListRecords(reader, false));
+        DosClose(file);
+        ASSERT_EQ(entryCount, pairs.size());
+        const std::vector<Pair> read = StorePairs();
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            ASSERT_EQ(read[k].foreign, pairs[k].first.substr(0, 80)) << k;
+            ASSERT_EQ(read[k].translation, pairs[k].second.substr(0, 80)) << k;
+        }
+    }
+}
+
 TEST_F(ListFileTest, FileCutShortIsTheReadPastEndStop) {
     const std::string header = ListHeaderBytes(2, "abc");
     struct Case { const char* what; std::string bytes; };

@@ -60,6 +60,24 @@ TEST_F(StoreTest, EntriesLieInTheirBlockAndSlot) {
     }
 }
 
+TEST_F(StoreTest, TheWalkVisitsEveryEntryInOrderOnItsOwnBlock) {
+    for (int count : {0, 1, 63, 64, 127, 128, 200}) {
+        SCOPED_TRACE(count);
+        ReleaseList();
+        entryCount = 0;
+        AppendPairs(count);
+        int expected = 0;
+        for (std::uint16_t i = 0; NextEntry(i);) {
+            ASSERT_EQ(i, ++expected);
+            EXPECT_EQ(currentBlock, BlockNumber(i / pairsPerBlock));
+            EXPECT_EQ(ForeignWord(i), "f" + std::to_string(i));
+        }
+        EXPECT_EQ(expected, count);
+        // The walk ends on the last entry's block; an empty list leaves it on the first.
+        EXPECT_EQ(currentBlock, BlockNumber(count / pairsPerBlock));
+    }
+}
+
 TEST_F(StoreTest, ChainGrowsOnlyAtMultiplesOf64) {
     struct Case { int pairs; int blocks; };
     const Case cases[] = {{0, 1}, {63, 1}, {64, 2}, {127, 2}, {128, 3}};
