@@ -453,7 +453,7 @@ std::string HostPathOf(std::string_view path) {
     return slash == std::string::npos ? entry : whole.substr(0, slash + 1) + entry;
 }
 
-bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error) {
+bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error, std::size_t maxBytes) {
     bytes.clear();
     error.clear();
     int handle = STDIN_FILENO;
@@ -480,6 +480,11 @@ bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error)
         }
         if (n == 0) break;
         bytes.append(piece, static_cast<std::size_t>(n));
+        // A device that never ends (/dev/zero) or a file far beyond what is wanted.
+        if (bytes.size() > maxBytes) {
+            error = std::strerror(EFBIG);
+            break;
+        }
     }
     if (handle != STDIN_FILENO) close(handle);
     if (!error.empty()) bytes.clear();

@@ -113,8 +113,9 @@ std::string DosCurrentDirectory();
 // DOS name does; the directories are taken as written, in any characters.
 std::string HostPathOf(std::string_view path);
 // The whole file, or standard input for "-": regular files (read-only ones too), FIFOs and
-// terminals, read to their end. On failure false, with the system's description of the error.
-bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error);
+// terminals, read to their end. On failure false, with the system's description of the error;
+// more than maxBytes is the failure of a file too large.
+bool ReadHostFile(std::string_view path, std::string& bytes, std::string& error, std::size_t maxBytes);
 bool HostFileExists(std::string_view path);   // anything of that name, a broken symlink too
 // As DosCreate, for a path on disk: replaced crash-safely on DosClose, a symlink followed.
 int HostCreate(DosFile& file, std::string_view path);

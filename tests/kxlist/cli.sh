@@ -49,6 +49,10 @@ cmp -s fifo.b1 expected.b1 || fail "the FIFO gave other bytes"
 chmod 444 fifo.b1
 "$kxlist" show fifo.b1 | grep -q "1  eins = one" || fail "a read-only list is not shown"
 
+# A device that never ends is refused, not read until memory runs out.
+"$kxlist" show /dev/zero >/dev/null 2>err.txt && fail "show /dev/zero succeeds"
+grep -q "/dev/zero: File too large" err.txt || fail "show /dev/zero says: $(cat err.txt)"
+
 # Every sample list comes back byte for byte, in both formats, through a pipe.
 for list in "$package"/*!*.B*; do
     for format in --tsv --csv; do

@@ -123,6 +123,12 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The most kxlist reads of a file: a list file of the most pairs with texts of 80 characters is
+// under 3 MB (a damaged one may be longer); a text of them, with markup and other columns, may
+// be many times that.
+constexpr std::size_t maxListFileBytes = 16u << 20;
+constexpr std::size_t maxTextFileBytes = 256u << 20;
+
 // Writes bytes to standard output ("-") or replaces the file crash-safely; false after reporting.
 bool WriteOutput(const std::string& path, const std::string& bytes, bool force, std::ostream& out,
                  std::ostream& err) {
@@ -157,7 +163,7 @@ bool WriteOutput(const std::string& path, const std::string& bytes, bool force, 
 // Reads a list file (or standard input); false after reporting.
 bool ReadList(const std::string& path, ListFileContents& list, std::ostream& err) {
     std::string bytes, problem;
-    if (!ReadHostFile(path, bytes, problem)) {
+    if (!ReadHostFile(path, bytes, problem, maxListFileBytes)) {
         err << "kxlist: " << path << ": " << problem << "\n";
         return false;
     }
@@ -246,7 +252,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     std::string text, problem;
-    if (!ReadHostFile(options.in, text, problem)) {
+    if (!ReadHostFile(options.in, text, problem, maxTextFileBytes)) {
         err << "kxlist: " << options.in << ": " << problem << "\n";
         return 1;
     }
