@@ -48,7 +48,7 @@ void BM_ListSaveAndLoad(benchmark::State& state) {
     FillLargestList();
     listFileName = "LARGEST.KXL";
     for (auto _ : state) {
-        SaveList();
+        if (!SaveList()) state.SkipWithError("the list could not be saved");
         ReleaseList();
         LoadList();
     }
@@ -64,7 +64,7 @@ void BM_PlainCopyPlatform(benchmark::State& state) {
     EnterFreshFolder("plaincopy");
     FillLargestList();
     listFileName = "LARGEST.KXL";
-    SaveList();
+    if (!SaveList()) state.SkipWithError("the list could not be saved");
     ReleaseList();
     std::string bytes;
     for (auto _ : state) {
@@ -91,7 +91,7 @@ void BM_PlainCopyStreams(benchmark::State& state) {
     EnterFreshFolder("streamcopy");
     FillLargestList();
     listFileName = "LARGEST.KXL";
-    SaveList();
+    if (!SaveList()) state.SkipWithError("the list could not be saved");
     ReleaseList();
     std::string bytes;
     for (auto _ : state) {
@@ -138,18 +138,18 @@ int MeasurePeakChild() {
     ResetPeak();
     LoadList();
     const long afterLoad = StatusBytes("VmHWM:");
-    SaveList();
+    const bool saved = SaveList();
     const long afterSave = StatusBytes("VmHWM:");
     ReleaseList();
     std::ofstream("PEAK.TXT") << afterLoad - before << ' ' << afterSave - before;
-    return before < 0 || afterSave < 0 ? 1 : 0;
+    return before < 0 || afterSave < 0 || !saved ? 1 : 0;
 }
 
 void BM_ListPeakMemory(benchmark::State& state) {
     EnterFreshFolder("peak");
     FillLargestList(peakListPairs);
     listFileName = "LARGEST.KXL";
-    SaveList();
+    if (!SaveList()) state.SkipWithError("the list could not be saved");
     ReleaseList();
     const double fileBytes = static_cast<double>(fs::file_size("LARGEST.KXL"));
     const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' " +

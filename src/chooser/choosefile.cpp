@@ -204,15 +204,12 @@ void FreeFileEntries(FileEntry* first) {
     }
 }
 
-void ChooseListFile(bool clearScreen, bool newFile) {
-    if (clearScreen) ClrScr();
-    if (!newFile && browseByDescription) {
-        Browse();
-        return;
-    }
+namespace {
 
-    bool schemeUsed = true;
-    std::string extensionPart, firstPart, secondPart;
+// The name of a list file from the prefix in listFileName: the name scheme when there is a
+// prefix and the user wants it, else a typed name. True when the scheme built it; the parts
+// are given back for an automatic description.
+bool AskListFileName(std::string& extensionPart, std::string& firstPart, std::string& secondPart) {
     bool typeName = listFileName.empty();
     if (!typeName) {
         if (AskYes(msgNameSchemeQuestion)) {
@@ -230,19 +227,28 @@ void ChooseListFile(bool clearScreen, bool newFile) {
                 WriteLine(Message(msgNamePartsTooLong));
             }
             listFileName = SchemeFileName(listFileName, firstPart, secondPart, extensionPart);
-        } else {
-            typeName = true;
+            return true;
         }
     }
-    if (typeName) {
-        schemeUsed = false;
-        for (;;) {
-            listFileName = AskLine(msgFileNamePrompt);
-            if (!listFileName.empty()) break;
-            SetTextColour(4);
-            WriteLine(Message(msgNoFileName));
-        }
+    for (;;) {
+        listFileName = AskLine(msgFileNamePrompt);
+        if (!listFileName.empty()) return false;
+        SetTextColour(4);
+        WriteLine(Message(msgNoFileName));
     }
+}
+
+}  // namespace
+
+void ChooseListFile(bool clearScreen, bool newFile) {
+    if (clearScreen) ClrScr();
+    if (!newFile && browseByDescription) {
+        Browse();
+        return;
+    }
+
+    std::string extensionPart, firstPart, secondPart;
+    const bool schemeUsed = AskListFileName(extensionPart, firstPart, secondPart);
     if (!newFile) return;
 
     bool automatic = false;
@@ -261,6 +267,15 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     }
 }
 
+void NameListFileAgain(int overwriteQuestion) {
+    for (;;) {
+        listFileName = ListLanguageOf(listLanguage).prefix;
+        std::string extensionPart, firstPart, secondPart;
+        AskListFileName(extensionPart, firstPart, secondPart);
+        if (!ListFileNameTaken(listFileName) || AskYes(overwriteQuestion)) return;
+    }
+}
+
 bool ChooseAndLoadList(bool clearScreen) {
     ChooseListFile(clearScreen, false);
     if (!FileExists(listFileName)) {
@@ -270,4 +285,22 @@ bool ChooseAndLoadList(bool clearScreen) {
     }
     LoadList();
     return true;
+}
+
+void SaveListUntilSaved() {
+    while (!SaveList()) NameListFileAgain(msgOverwriteListQuestion);
+}
+
+bool ChooseAndLoadWholeList(bool clearScreen) {
+    ChooseListFile(clearScreen, false);
+    if (!FileExists(listFileName)) {
+        ReportFileNotFound();
+        ReleaseList();
+        return false;
+    }
+    if (LoadList()) return true;
+    // Saved back, the pairs that did not fit would be lost from the file: the limit notice
+    // (message 62) has been shown, and the action ends without writing.
+    ReleaseList();
+    return false;
 }

@@ -9,6 +9,16 @@ void ChooseListFile(bool clearScreen, bool newFile);
 // An existing list chosen and loaded into the store; false, after the not-found report and with
 // the store released, when the chosen file does not exist.
 bool ChooseAndLoadList(bool clearScreen);
+// The same for an action that saves the list back over its file: false as well, with the store
+// released, when the file did not fit the store whole (after the notice of the full list).
+bool ChooseAndLoadWholeList(bool clearScreen);
+// After a save that failed and was told: the name asked again for the list of the store (the
+// name scheme from the prefix of listLanguage, or a typed name; the description stays), with
+// the overwrite question `overwriteQuestion` when a file of that name exists (no: asked again).
+void NameListFileAgain(int overwriteQuestion);
+// SaveList, with the name asked again (message 11 for an existing file) after every failure,
+// until the list is saved: the pairs in the store are never lost to a failed save.
+void SaveListUntilSaved();
 
 // One list file the browser can offer, in a doubly linked chain in directory order.
 struct FileEntry {

@@ -145,6 +145,15 @@ void ImportOldList() {
     CloseOrStop(bytes);
 
     SetResultHeader();
-    SaveList();
+    // An existing list of the new name is replaced only when the user says so; a refused or
+    // failed name is followed by a typed one.
+    for (;;) {
+        if (ListFileNameTaken(listFileName) && !AskYes(msgOverwriteListQuestion)) {
+            listFileName = AskNewName();
+            continue;
+        }
+        if (SaveList()) break;
+        listFileName = AskNewName();
+    }
     ReleaseList();
 }

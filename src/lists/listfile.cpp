@@ -10,6 +10,7 @@
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
+#include "platform/keys.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
@@ -201,31 +202,57 @@ bool ReadListFile(std::string_view name, bool stopAtLimit) {
     return complete;
 }
 
-void LoadList() {
+bool LoadList() {
     entryCount = 0;
-    ReadListFile(listFileName, false);
+    return ReadListFile(listFileName, false);
 }
 
-void SaveList() {
-    DosFile file;
+namespace {
+
+// A failed save told as a red line with message 37, then a key, which is returned. A name under
+// which no file can stand (a missing folder or drive, a directory, a name too long) is asked
+// to be given anew; every other failure is the nearest the drivers have, a protected disk.
+int ReportSaveFailure(int error) {
+    const bool badName = error == dosPathNotFound || error == dosFileNotFound ||
+                         DosFileKindOf(listFileName) == DosFileKind::notAFile;
+    SetTextColour(4);
+    WriteLine(Message(badName ? msgNoFileName : msgWriteProtected) + " " + Message(msgPressAKey));
+    return ReadWholeKey();
+}
+
+}  // namespace
+
+bool ListFileNameTaken(std::string_view name) {
+    const DosFileKind kind = DosFileKindOf(name);
+    return kind != DosFileKind::none && kind != DosFileKind::notAFile;
+}
+
+bool CreateListFile(DosFile& file) {
     for (;;) {
-        int error = DosCreate(file, listFileName);
-        if (error == dosOk) break;
-        // A read-only file in the way is answered like a write-protected disk: the user can
-        // lift the protection and go on, instead of losing the pairs just typed.
-        if (error != dosWriteProtected && error != dosAccessDenied) RunError(error);
-        SetTextColour(4);
-        WriteLine(Message(msgWriteProtected) + " " + Message(msgPressAKey));
-        ReadWholeKey();
+        const int error = DosCreate(file, listFileName);
+        if (error == dosOk) return true;
+        // What the user can lift (a protected disk, a read-only file of their own) is tried
+        // again after the key; Esc gives up and names another file.
+        const bool liftable = error == dosWriteProtected ||
+                              (error == dosAccessDenied && DosFileKindOf(listFileName) == DosFileKind::readOnly);
+        if (ReportSaveFailure(error) == keyEscape || !liftable) return false;
     }
+}
+
+bool FinishListFile(DosFile& file, int writeError) {
+    const int error = writeError == dosOk ? DosClose(file) : writeError;
+    if (error == dosOk) return true;
+    DosDiscard(file);
+    ReportSaveFailure(error);
+    return false;
+}
+
+bool SaveList() {
     // Written straight from the store; a failure gives up the hidden new file, so the old list
     // stays as it was. The close syncs the new file and renames it into place.
-    int error = WriteListFile(file);
-    if (error == dosOk) error = DosClose(file);
-    if (error != dosOk) {
-        DosDiscard(file);
-        RunError(error);
-    }
+    DosFile file;
+    if (!CreateListFile(file)) return false;
+    return FinishListFile(file, WriteListFile(file));
 }
 
 ListBytesFault ListFromBytes(std::string_view bytes, ListFileContents& list) {

@@ -87,10 +87,22 @@ bool FileExists(std::string_view fileName);
 // it returns), its header into listLanguage and listDescription. A file that cannot be opened
 // or ends inside its header or a record is the run-time error stop.
 bool ReadListFile(std::string_view name, bool stopAtLimit);
-// The list file listFileName as the whole list of the released store (ReadListFile from entry 1).
-void LoadList();
-// The store saved as listFileName, replacing a file of that name only when it is complete.
-void SaveList();
+// The list file listFileName as the whole list of the released store (ReadListFile from entry 1):
+// true when the whole file is in the store, false when memory or the list's limit cut it short.
+bool LoadList();
+// A file stands under the name, read-only or not: replacing it takes the overwrite question.
+bool ListFileNameTaken(std::string_view name);
+// Saving a list file named listFileName, in two steps around its writing. A failure is told on
+// screen (message 59 for a name no file can have, else message 20, then message 37 and a key)
+// and gives false: the caller asks for another name, with the list still in the store and any
+// old file whole. Only a cause the user can lift (a write-protected disk, a read-only file of
+// their own) is tried again, after the key, until it is lifted or the key is Esc.
+[[nodiscard]] bool CreateListFile(DosFile& file);
+// writeError: the result of writing the created file. The file is put in place when it is dosOk.
+[[nodiscard]] bool FinishListFile(DosFile& file, int writeError);
+// The store saved as listFileName (both steps), replacing a file of that name only when the new
+// one is complete. False after a failure told on screen.
+[[nodiscard]] bool SaveList();
 void ReportFileNotFound();
 
 // ---- A list file as bytes in memory ----

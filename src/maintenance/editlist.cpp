@@ -38,7 +38,7 @@ bool RetypeEntry(int i) {
 void EditList() {
     ChooseListLanguage(true, false);
     if (abortFlag) return;
-    if (!ChooseAndLoadList(true)) return;
+    if (!ChooseAndLoadWholeList(true)) return;
     ClrScr();
     for (int i = 1; i <= entryCount; ++i) {
         SeekEntryBlock(i);
@@ -52,7 +52,7 @@ void EditList() {
             return;
         }
     }
-    SaveList();
+    SaveListUntilSaved();
     ReleaseList();
 }
 
@@ -62,7 +62,7 @@ void SearchAndEdit() {
         ReleaseList();
         return;
     }
-    if (!ChooseAndLoadList(true)) return;
+    if (!ChooseAndLoadWholeList(true)) return;
     do {
         WritePrompt(msgSideQuestion);
         bool foreignSide = AnsweredKey(sideKeys, 1);
@@ -85,6 +85,6 @@ void SearchAndEdit() {
             }
         }
     } while (AskYes(msgSearchAgainQuestion));
-    SaveList();
+    SaveListUntilSaved();
     ReleaseList();
 }

@@ -74,8 +74,12 @@ void MergeLists() {
     ClrScr();
     WriteText(Message(msgMergedListHeading) + " ");
     WriteLine();
-    listFileName = prefix;
-    ChooseListFile(false, true);
-    SaveList();
+    // An existing list of the chosen name is replaced only when the user says so.
+    for (;;) {
+        listFileName = prefix;
+        ChooseListFile(false, true);
+        if (!ListFileNameTaken(listFileName) || AskYes(msgOverwriteListQuestion)) break;
+    }
+    SaveListUntilSaved();
     ReleaseList();
 }

@@ -83,22 +83,23 @@ void NewList() {
     }
     for (;;) {
         ChooseListFile(true, true);
-        if (!FileExists(listFileName)) break;
+        // A read-only file is a list all the same: it gets the question before it is replaced.
+        if (!ListFileNameTaken(listFileName)) break;
         if (AskYes(msgOverwriteListQuestion)) break;
         listFileName = prefix;
     }
-    SaveList();
+    SaveListUntilSaved();
     ReleaseList();
 }
 
 void AppendToList() {
     ChooseListLanguage(true, true);
     if (abortFlag) return;
-    if (!ChooseAndLoadList(true)) return;
+    if (!ChooseAndLoadWholeList(true)) return;
     if (!EnterPairs(true)) {
         ReleaseList();
         return;
     }
-    SaveList();
+    SaveListUntilSaved();
     ReleaseList();
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -188,7 +189,9 @@ std::string AbsolutePath(const std::string& path) {
 int DosErrorOf(int error) {
     switch (error) {
     case ENOENT: return dosFileNotFound;
-    case ENOTDIR: return dosPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return dosPathNotFound;   // no file can have this name
     case EROFS: return dosWriteProtected;
     case ENOSPC:
     case EDQUOT:
@@ -356,7 +359,8 @@ DosFileKind DosFileKindOf(std::string_view name) {
     std::string path = DiskPathOf(name, error);
     if (error != dosOk) return DosFileKind::none;
     struct stat st{};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosFileKind::none;
+    if (stat(path.c_str(), &st) != 0) return DosFileKind::none;
+    if (!S_ISREG(st.st_mode)) return DosFileKind::notAFile;
     if ((st.st_mode & S_IWUSR) != 0) return DosFileKind::writable;
     // Only the file's owner (or root) can take the attribute off again.
     return st.st_uid == geteuid() || geteuid() == 0 ? DosFileKind::readOnly : DosFileKind::othersReadOnly;
@@ -405,6 +409,10 @@ int CreateOnDisk(DosFile& file, std::string target) {
     std::size_t slash = target.find_last_of('/');
     std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // The hidden name must fit where the name itself just fits: a long name lends it only its
+    // first bytes (one save runs at a time, so two names that start alike never meet).
+    constexpr std::size_t hiddenAddedBytes = 1 + 6;   // "." in front, ".kwtmp" behind
+    if (base.size() + hiddenAddedBytes > NAME_MAX) base.resize(NAME_MAX - hiddenAddedBytes);
     std::string hidden = AbsolutePath(dir + "." + base + ".kwtmp");
     unlink(hidden.c_str());   // a stale one from an earlier crash
     int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
@@ -601,7 +609,10 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
         if (n == 0) return dosWriteFault;
         done += static_cast<std::size_t>(n);
     }
-    return allowed < count ? dosWriteFault : dosOk;
+    if (allowed == count) return dosOk;
+    // Room made on the disk after this many failed writes.
+    if (faults.writeFailuresLeft > 0 && --faults.writeFailuresLeft == 0) faults.writeBytesLeft = -1;
+    return dosWriteFault;
 }
 
 bool DosEof(DosFile& file) {

@@ -73,10 +73,10 @@ inline unsigned long printoutsDone = 0;   // printer devices closed after writin
 // it would be created. error is set to 3 for an unmapped drive or a missing directory.
 std::string DiskPathOf(std::string_view dosName, int& error);
 
-// What stands under a name, whatever the read-only attribute: no ordinary file (nothing, a
-// directory, a FIFO or a device), a file, a read-only file its user can make writable again,
-// or a read-only file of another user.
-enum class DosFileKind { none, writable, readOnly, othersReadOnly };
+// What stands under a name, whatever the read-only attribute: nothing, something that is no
+// ordinary file (a directory, a FIFO, a device), a file, a read-only file its user can make
+// writable again, or a read-only file of another user.
+enum class DosFileKind { none, notAFile, writable, readOnly, othersReadOnly };
 DosFileKind DosFileKindOf(std::string_view name);
 
 // The calls return a DOS error number, dosOk on success.

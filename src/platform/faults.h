@@ -12,6 +12,7 @@
 struct FaultSwitches {
     int createWriteProtected = 0;   // the next N creates fail with 150
     long writeBytesLeft = -1;       // bytes that may still be written; then writes fail with 101
+    int writeFailuresLeft = 0;      // above 0: after so many failed writes the disk has room again
     int openDeviceFailures = 0;     // the next N device opens fail with 5
     // Crash tests: the Nth step of writing a file kills the process with SIGKILL. The steps are
     // the create, each write (which writes half its bytes first), and before the sync, before

@@ -90,25 +90,35 @@ bool RunSinglePass(std::array<RightBits, 2>& rightBits) {
 
 }  // namespace
 
+namespace {
+
+// The pairs answered wrongly written as the list file listFileName; false after a failure told
+// on screen (the caller names the file again).
+bool WriteWrongPairs(const std::array<RightBits, 2>& rightBits) {
+    DosFile file;
+    if (!CreateListFile(file)) return false;
+    ListWriter writer;
+    writer.file = &file;
+    WriteListHeader(writer, listLanguage, listDescription);
+    for (std::uint16_t i = 0; NextEntry(i) && writer.error == dosOk;) {
+        if (AnsweredWrongly(rightBits, i)) WriteListRecord(writer, i);
+    }
+    return FinishListFile(file, FinishListWriter(writer));
+}
+
+}  // namespace
+
 void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
     for (;;) {
         listFileName = ListLanguageOf(listLanguage).prefix;
         ChooseListFile(true, true);
-        if (!FileExists(listFileName)) break;
+        // A read-only file is asked about too before it is replaced.
+        if (!ListFileNameTaken(listFileName)) break;
         TextColor(3);
         WriteText(Message(msgOverwriteWrongQuestion) + " ");
         if (!AnsweredKey(yesNoKeys, 2)) break;
     }
-    DosFile file;
-    CreateOrStop(file, listFileName);
-    ListWriter writer;
-    writer.file = &file;
-    WriteListHeader(writer, listLanguage, listDescription);
-    for (std::uint16_t i = 0; NextEntry(i);) {
-        if (AnsweredWrongly(rightBits, i)) WriteListRecord(writer, i);
-    }
-    if (int error = FinishListWriter(writer); error != dosOk) RunError(error);
-    CloseOrStop(file);
+    while (!WriteWrongPairs(rightBits)) NameListFileAgain(msgOverwriteWrongQuestion);
 }
 
 void SinglePassTest() {

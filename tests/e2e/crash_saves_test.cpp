@@ -176,7 +176,8 @@ TEST_F(CrashSaveTest, WrongAnswersList) {
 }
 
 TEST_F(CrashSaveTest, MergedList) {
-    keys = std::string("1") + "A.KX\r" + "B.KX\r" + "N" + "M.KX\r" + "merged\r";
+    // M.KX is there already: the merge asks before it replaces it.
+    keys = std::string("1") + "A.KX\r" + "B.KX\r" + "N" + "M.KX\r" + "merged\r" + "Y";
     const CrashCase c{"a merged list", "M.KX",
                       [this] {
                           WriteFile("A.KX", ListFileBytes(0, "a", {{"w1", "t1"}, {"w2", "t2"}}));
@@ -205,11 +206,11 @@ TEST_F(CrashSaveTest, LargeList) {
     const CrashCase c{"a large list", "EBIG.KXL",
                       [fill] {
                           fill('a');
-                          SaveList();
+                          static_cast<void>(SaveList());
                       },
                       [fill] {
                           fill('b');
-                          SaveList();
+                          static_cast<void>(SaveList());
                       }};
     CheckEveryStep(c);
 }

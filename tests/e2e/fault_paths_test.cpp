@@ -77,6 +77,7 @@ struct FullDiskCase {
 const std::string oldList = ListFileBytes(0, "old", NumberedPairs(3, "old"));
 const std::string oldTotals("\x09\x00\x00\x00\x04\x00\x00\x00", 8);
 // A single pass over two pairs asking the foreign words: the first right, the second wrong.
+// (A list that cannot be saved is told and named again: the list saves' own tests.)
 const std::string passKeys = std::string("1") + "LIST.KXL\r" + "1" + "ok\rok\r";
 
 void PreparePass() {
@@ -86,23 +87,7 @@ void PreparePass() {
 }
 
 const FullDiskCase fullDiskCases[] = {
-    {"an edited list", "L.KX", [] { Put("L.KX", oldList); }, "1L.KX\rNNN", [] { EditList(); }},
-    {"a merged list", "M.KX",
-     [] {
-         Put("A.KX", ListFileBytes(0, "a", NumberedPairs(2, "a")));
-         Put("B.KX", ListFileBytes(0, "b", NumberedPairs(2, "b")));
-         Put("M.KX", oldList);
-     },
-     "1A.KX\rB.KX\rNM.KX\rmerged\r", [] { MergeLists(); }},
-    {"the list of wrong answers", "WRONG.KXL", PreparePass,
-     passKeys + "Y" + "WRONG.KXL\r" + "to do\r" + "Y", [] { SinglePassTest(); }},
     {"the practice totals", "TOTGOED.DAT", PreparePass, passKeys + "N" + "N", [] { SinglePassTest(); }},
-    {"an imported list", "NEW.KX",
-     [] {
-         Put("OLD", ListFileBytes(0, "", NumberedPairs(4)).substr(6));   // layout 6: records only
-         Put("NEW.KX", oldList);
-     },
-     "61OLD\rNEW.KX\r", [] { ImportOldList(); }},
     {"the settings file", "KXCONFIG.DAT", [] { Put("KXCONFIG.DAT", std::string("\x05" "E.KXL\x01\x01\x04LPT2\x02\x01\x01\x00", 16)); },
      "", [] {
          languageDriverName = "NEDERL.KXL";

@@ -49,7 +49,7 @@ void FillStore(char letter) {
 void Save(char letter, const std::string& name) {
     FillStore(letter);
     listFileName = name;
-    SaveList();
+    static_cast<void>(SaveList());
 }
 
 TEST_F(KilledSaveTest, FileIsOldOrNewAfterAKill) {

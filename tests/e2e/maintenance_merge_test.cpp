@@ -1,4 +1,5 @@
 // Merging lists end to end: the merged file, the header with the list number, and the limits.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ TEST_F(MergeTest, SavesTheJoinedListsAsANewList) {
         const std::string b = ListFileBytes(c.languageB, "second", c.b);
         WriteFile("A.KX", a);
         WriteFile("B.KX", b);
+        std::filesystem::remove(dir / "M.KX");   // a new name: no overwrite question
         QueueKeys(PickList("A.KX") + Typed("B.KX") + "N" + nameMerged);
         MergeLists();
         EXPECT_EQ(KeysLeft(), 0u);
@@ -112,6 +114,7 @@ TEST_F(MergeTest, ListsThatDoNotFitAreCutWithANotice) {
         const std::vector<TestPair> b = NumberedPairs(c.entriesB, "b");
         WriteFile("A.KX", ListFileBytes(0, "", a));
         WriteFile("B.KX", ListFileBytes(0, "", b));
+        std::filesystem::remove(dir / "M.KX");
         faults.heapLimitBytes = c.heapLimit < 0 ? -1 : heapUsedBytes + c.heapLimit;
         QueueKeys(PickList("A.KX") + Typed("B.KX") + c.keys + nameMerged);
         MergeLists();

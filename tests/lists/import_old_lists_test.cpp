@@ -148,10 +148,10 @@ TEST_F(ImportTest, EachLayoutIsConvertedIntoAListFile) {
     }
 }
 
-TEST_F(ImportTest, AnExistingListOfTheNewNameIsReplacedWithoutAQuestion) {
+TEST_F(ImportTest, AnExistingListOfTheNewNameIsReplacedWhenTheUserSaysSo) {
     WriteFile("EKERN!12.B2", ListFileBytes(2, "old", NumberedPairs(5)));
     WriteFile("EKERN^12.B2", listRecords);
-    Import(Keys('6', '3'));
+    Import(Keys('6', '3') + "Y");   // the overwrite question
     EXPECT_EQ(ReadFile("EKERN!12.B2"),
               ListFileBytes(2, Description("M26"), {{"house", "huis"}, {"dog", "hond"}}));
     EXPECT_EQ(ReadFile("EKERN^12.B2"), listRecords);   // the old file stays
@@ -178,6 +178,7 @@ TEST_F(ImportTest, ACountOfNoPairs) {
         SCOPED_TRACE(layout);
         const char* oldName = layout == '1' ? "EN2-KERN-12" : "EKERN-12.B2";
         WriteFile(oldName, "0\r\n\"a\",\"b\"\r\n");
+        std::filesystem::remove(dir / "EKERN!12.B2");   // a new name: no overwrite question
         Import(Keys(layout, '3'));
         EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description("M26"), {}));
     }
@@ -209,6 +210,7 @@ TEST_F(ImportTest, LongTextsAreCutAndTheNextRecordStaysInStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         WriteFile(c.oldName, c.bytes);
+        std::filesystem::remove(dir / "EKERN!12.B2");
         Import(Keys(c.layout, '3'));
         EXPECT_EQ(ReadFile("EKERN!12.B2"),
                   ListFileBytes(2, Description("M26"), c.layout == '5' ? expected5 : expected6));

@@ -81,7 +81,7 @@ TEST_F(ListFileTest, SavedFileHasExactlyTheFormatsBytes) {
     listDescription = "French verbs";
     FillStore({{"\x82t\x82", "summer"}, {"", "x"}, {"\xD1\xFF\x89", ""}});
     listFileName = "VERBS.KXL";
-    SaveList();
+    ASSERT_TRUE(SaveList());
     std::string expected = ListHeaderBytes(3, "French verbs") +
                            ListRecordBytes("\x82t\x82", "summer") + ListRecordBytes("", "x") +
                            ListRecordBytes("\xD1\xFF\x89", "");
@@ -93,7 +93,7 @@ TEST_F(ListFileTest, EmptyListIsTheHeaderOnly) {
     listDescription = "";
     FillStore({});
     listFileName = "EMPTY";
-    SaveList();
+    ASSERT_TRUE(SaveList());
     EXPECT_EQ(ReadFile("EMPTY"), ListHeaderBytes(0, ""));
     entryCount = 99;
     Load("EMPTY");
@@ -113,7 +113,7 @@ TEST_F(ListFileTest, SavedListLoadsBackEqual) {
         listDescription = std::string(65, '\xE5');
         FillStore(pairs);
         listFileName = "round.kxl";
-        SaveList();
+        ASSERT_TRUE(SaveList());
         listLanguage = 0;
         listDescription.clear();
         FillStore({{"stale", "stale"}});
@@ -235,7 +235,7 @@ TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
     listDescription = "big";
     FillStore(NumberedPairs(200));
     listFileName = "BIG";
-    SaveList();
+    ASSERT_TRUE(SaveList());
     ReleaseList();
     faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // one more block
     QueueKeys("k");
@@ -246,7 +246,7 @@ TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
     // Saving afterwards writes only the pairs that were read.
     faults.heapLimitBytes = -1;
     listFileName = "KEPT";
-    SaveList();
+    ASSERT_TRUE(SaveList());
     FillStore({});
     Load("KEPT");
     EXPECT_EQ(entryCount, 127);
@@ -282,7 +282,7 @@ TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
     listFileName = "PROT.KXL";
     faults.createWriteProtected = 2;
     QueueKeys("1" + Scan(0x3B));   // any key, also an extended one, retries
-    SaveList();
+    EXPECT_TRUE(SaveList());
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
     EXPECT_EQ(RowTrimmed(2), "Disk is write-protected. Press a key.");
@@ -298,9 +298,17 @@ TEST_F(ListFileTest, ReadOnlyFileInTheWayIsReportedLikeAProtectedDisk) {
     FillStore({{"a", "b"}});
     listFileName = "KEEP.KXL";
     QueueKeys("x");   // one retry, still read-only; then the test ends while the question waits
-    EXPECT_THROW(SaveList(), KeysExhausted);
+    EXPECT_THROW(static_cast<void>(SaveList()), KeysExhausted);
     EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
     EXPECT_EQ(RowTrimmed(2), "Disk is write-protected. Press a key.");
+    EXPECT_EQ(ReadFile("KEEP.KXL"), "old bytes");
+    // Esc after the notice gives up the retry: the caller names another file.
+    ClrScr();
+    QueueKeys("\x1B");
+    EXPECT_FALSE(SaveList());
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
+    EXPECT_EQ(RowTrimmed(2), "");
     EXPECT_EQ(ReadFile("KEEP.KXL"), "old bytes");
     std::filesystem::permissions(dir / "KEEP.KXL", std::filesystem::perms::owner_all);
 }
@@ -309,17 +317,16 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
     listDescription = "old";
     FillStore(NumberedPairs(10));
     listFileName = "LIST.KXL";
-    SaveList();
+    ASSERT_TRUE(SaveList());
     const std::string old = ReadFile("LIST.KXL");
     FillStore(NumberedPairs(3000, 80));
     faults.writeBytesLeft = 100000;
-    try {
-        SaveList();
-        ADD_FAILURE() << "the failing write was not stopped";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 101);
-    }
+    QueueKeys(" ");   // the key after the notice
+    EXPECT_FALSE(SaveList());
     faults.writeBytesLeft = -1;
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(RowTrimmed(1), "M20 M37");
+    EXPECT_EQ(entryCount, 3000);   // the store keeps every pair for another try
     EXPECT_EQ(ReadFile("LIST.KXL"), old);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"LIST.KXL"});
 }
@@ -378,7 +385,7 @@ TEST_F(ListFileTest, SaveReplacesAFileWhoseNameDiffersInCase) {
     listDescription = "";
     FillStore({{"x", "y"}});
     listFileName = "WORDS.KXL";
-    SaveList();
+    ASSERT_TRUE(SaveList());
     std::vector<std::string> names = DirectoryNames();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(ReadFile(names[0]), ListFileBytes(0, "", {{"x", "y"}}));
