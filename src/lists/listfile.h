@@ -102,7 +102,7 @@ bool ListFileNameTaken(std::string_view name);
 [[nodiscard]] bool FinishListFile(DosFile& file, int writeError);
 // The store saved as listFileName (both steps), replacing a file of that name only when the new
 // one is complete. False after a failure told on screen.
-[[nodiscard]] bool SaveList();
+bool SaveList();
 void ReportFileNotFound();
 
 // ---- A list file as bytes in memory ----

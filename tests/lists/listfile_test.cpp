@@ -340,7 +340,7 @@ TEST_F(ListFileTest, SaveKeepsTheReplacedFilesPermissionBits) {
         ASSERT_EQ(chmod((dir / "MODE.KXL").c_str(), mode), 0);
         FillStore({{"a", "b"}});
         listFileName = "MODE.KXL";
-        SaveList();
+        ASSERT_TRUE(SaveList());
         EXPECT_EQ(ReadFile("MODE.KXL"), ListFileBytes(0, "", {{"a", "b"}}));
         struct stat st {};
         ASSERT_EQ(stat((dir / "MODE.KXL").c_str(), &st), 0);
@@ -368,7 +368,7 @@ TEST_F(ListFileTest, SaveSyncsTheNewFileBeforeItsRenameAndTheFolderAfterIt) {
         listFileName = "ORDER.KXL";
         faults.recordFileCalls = true;
         faults.fileCalls.clear();
-        SaveList();
+        ASSERT_TRUE(SaveList());
         faults.recordFileCalls = false;
         std::vector<std::string> steps;
         for (const std::string& call : faults.fileCalls) {
