@@ -68,7 +68,7 @@ TEST_F(KxlistTest, RoundTripKeepsEveryByteInEveryDelimiter) {
         pairs.push_back({all.substr(start, 60), "t " + all.substr(start, 10)});
     pairs.push_back({"", ""});
     pairs.push_back({" spaced ", "\"quoted\", comma; pipe| colon:"});
-    const std::string original = ListFileBytes(5, "every byte \xD1", pairs);
+    const std::string original = ListFileBytes(5, "  every byte \xD1 ", pairs);
     for (const char* delimiter : {"tab", "comma", "semicolon", "pipe", "colon"}) {
         SCOPED_TRACE(delimiter);
         WriteFile("IN.B1", original);

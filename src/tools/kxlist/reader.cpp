@@ -113,7 +113,11 @@ void TakeHeaderLine(ParsedText& parsed, HeaderLines& header, const Line& line, c
             if (const ListLanguage* named = ListLanguageNamed(value.substr(0, value.find(' '))))
                 parsed.language = named->code;
         } else if (key == "description") {
-            Conversion description = TrainerFromUtf8(value, convert, parsed.notes);
+            // Only the blank after the colon is the line's: a description may start or end with
+            // blanks of its own, and the export writes them.
+            std::string_view text = rest.substr(colon + 1);
+            if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+            Conversion description = TrainerFromUtf8(text, convert, parsed.notes);
             if (description.problem.empty())
                 parsed.description = description.bytes;
             else
