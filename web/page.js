@@ -635,5 +635,10 @@ window.addEventListener('unhandledrejection', (event) => {
   if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
 });
 
+// Offline once loaded: a service worker keeps the page's files (where the browser has them).
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
 fitScreen();
 window.addEventListener('resize', fitScreen);

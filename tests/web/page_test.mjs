@@ -170,6 +170,18 @@ try {
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu');
   });
 
+  await step('offline once loaded', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await waitForStart(page);
+      await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu offline');
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
   await step('the list exported as TSV', async () => {
     await page.selectOption('#list-choice', 'DWEB!1.B1');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-tsv')]);
