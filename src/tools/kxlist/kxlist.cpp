@@ -43,8 +43,8 @@ constexpr CommandHelp commandHelp[] = {
      "  -f, --force         replace TEXT if it exists\n"},
     {"import",
      "kxlist import [--language L] [--description TEXT] [--delimiter D | --csv | --tsv]\n"
-     "              [--header | --detect-header] [--fields N,M] [--html] [--replace]\n"
-     "              [--skip-bad] [--force] TEXT LIST\n",
+     "                     [--header | --detect-header] [--fields N,M] [--html] [--replace]\n"
+     "                     [--skip-bad] [--force] TEXT LIST\n",
      "Reads UTF-8 text (TEXT \"-\": standard input) and writes the list file LIST (\"-\":\n"
      "standard output). Tab-separated text, CSV, and the notes export of flashcard programs\n"
      "(\"#separator:\", \"#html:\", \"#tags column:\" ... lines) are read.\n"
@@ -83,11 +83,7 @@ std::string Usage() {
     const char* indent = "";
     for (const CommandHelp& entry : commandHelp) {
         text += indent;
-        // Continuation lines of a synopsis line up under its first.
-        for (const char* c = entry.usage; *c != '\0'; ++c) {
-            text += *c;
-            if (*c == '\n' && c[1] != '\0') text += "       ";
-        }
+        text += entry.usage;   // continuation lines are indented as under "Usage: "
         indent = "       ";
     }
     return text + "       kxlist --help | --version\n";
