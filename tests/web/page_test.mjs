@@ -195,8 +195,11 @@ try {
     await page.click('#screen');
     await keys(page, '1', '5');
     await waitForScreen(page, 'Foreign word:', 'new Russian list');
-    const word = '\u0436\u0438\u0437\u043d\u044c';   // zhizn', codes E9 EB EA F0 F9
-    await page.keyboard.type(word);
+    // Typed on a Russian keyboard layout, then Alt+A of the key layout: zhizn' YA, codes E9 EB
+    // EA F0 F9 E4.
+    const word = '\u0436\u0438\u0437\u043d\u044c\u042f';
+    await page.keyboard.type(word.slice(0, 5));
+    await page.keyboard.press('Alt+KeyA');
     await waitForScreen(page, word, 'the Russian word');
     const rows = await screenRows(page);
     const row = rows.findIndex((text) => text.includes(word));
@@ -221,7 +224,10 @@ try {
       return cells;
     }, { row, column, count: word.length });
     const font = readFileSync(join(packageDir, 'RUSSISCH.VGA'));
-    const codes = [0xE9, 0xEB, 0xEA, 0xF0, 0xF9];
+    const codes = [0xE9, 0xEB, 0xEA, 0xF0, 0xF9, 0xE4];
+    // The screen's text says where the cursor is: just after the word.
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('screen-text').dataset.cursorRow,
+      document.getElementById('screen-text').dataset.cursorCol]), [String(row + 1), String(column + word.length + 1)]);
     codes.forEach((code, k) => {
       const rowsOfGlyph = Array.from(font.subarray((code - 209) * 16, (code - 209) * 16 + 16));
       assert.deepEqual(drawn[k], rowsOfGlyph, `the glyph of code ${code.toString(16)}`);
