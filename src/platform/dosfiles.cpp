@@ -401,6 +401,8 @@ int CreateOnDisk(DosFile& file, std::string target) {
     // Through a symbolic link the linked file is replaced, in its own directory; the link stays.
     target = FollowLinks(target);
     struct stat st{};
+    // A chain of links that never ends names no file: it is not replaced by one.
+    if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return dosPathNotFound;
     const bool replacing = stat(target.c_str(), &st) == 0;
     if (replacing) {
         if (!S_ISREG(st.st_mode)) return dosAccessDenied;

@@ -46,8 +46,10 @@ protected:
     }
     void EmptyTheFolder() {
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add);
+            if (!entry.is_symlink()) {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add);
+            }
             std::filesystem::remove_all(entry.path());
         }
     }
@@ -186,12 +188,14 @@ TEST_F(ListSaveRun, ANameNoFileCanHaveIsToldAndAskedAgain) {
         {"a folder that does not exist", "nodir\\list"},
         {"a drive that is not there", "B:LIST"},
         {"a name too long for the disk", std::string(200, '\x82')},   // 400 bytes of UTF-8
+        {"a link that leads to itself", "LOOP.KX"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
         EmptyTheFolder();
         std::filesystem::create_directory(dir / "SUB");
+        std::filesystem::create_symlink("LOOP.KX", dir / "LOOP.KX");
         unsetenv("KWENDRIX_DRIVE_B");
         QueueKeys("1" + Typed("new") + Typed("pair") + Typed("") + Typed(c.name) + Typed("typed") + " " +
                   Typed("GOOD.KX"));
@@ -203,7 +207,8 @@ TEST_F(ListSaveRun, ANameNoFileCanHaveIsToldAndAskedAgain) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"GOOD.KX", "SUB"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"GOOD.KX", "LOOP.KX", "SUB"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "LOOP.KX"));
     }
 }
 
