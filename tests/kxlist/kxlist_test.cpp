@@ -452,6 +452,8 @@ TEST_F(KxlistTest, ArgumentsAndFileErrors) {
         {{"show", "short.b1"}, 1, "short.b1: the list file is damaged: it ends inside a record"},
         {{"import", "--language", "en", "nothere.txt", "O.B1"}, 1, "nothere.txt: No such file or directory"},
         {{"import", "--language", "en", "in.txt", "nodir/O.B1"}, 1, "nodir/O.B1: no such directory"},
+        {{"import", "--language", "en", "-f", "in.txt", "folder/"}, 1, "folder/: names a directory"},
+        {{"import", "--language", "en", "-f", "in.txt", "folder/.."}, 1, "folder/..: names a directory"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.message);

@@ -238,7 +238,12 @@ struct ImportOptions {
 int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     // The list's name is checked before anything is read: standard input can be read only once.
     std::string listName;
-    if (options.out != "-" && !TrainerBytesFromUtf8(FileNamePart(options.out), listName)) {
+    const std::string namePart = FileNamePart(options.out);
+    if (options.out != "-" && (namePart.empty() || namePart == "." || namePart == "..")) {
+        err << "kxlist: " << options.out << ": names a directory; give the list file's name too\n";
+        return 1;
+    }
+    if (options.out != "-" && !TrainerBytesFromUtf8(namePart, listName)) {
         err << "kxlist: " << options.out << ": the file name has characters the trainer cannot list"
             << " (the directories may have any)\n";
         return 1;
