@@ -592,8 +592,34 @@ function endRun(code) {
   again.textContent = 'Start again';
   again.addEventListener('click', () => location.reload());
   statusLine.append(' ', again);
+  if (code !== 0) {
+    // A stop at the start would come back at every start: the two ways out a DOS user had.
+    statusLine.append(' ', recoveryButton('restore-package', 'Put back missing package files', () => {
+      for (const name of fileNames(packageDir)) {
+        if (!matchingName(name)) FS.writeFile(programDir + '/' + name, FS.readFile(packageDir + '/' + name));
+      }
+    }), ' ', recoveryButton('rerun-setup', 'Run the setup again', () => {
+      const config = matchingName('KXCONFIG.DAT');
+      if (config) FS.unlink(programDir + '/' + config);
+    }));
+  }
+  refreshListChoice();
   document.body.dataset.ended = String(code);
   syncStoredFiles().then(() => { document.body.dataset.synced = 'yes'; });
+}
+
+// A button that mends the program directory, stores it and starts the trainer again.
+function recoveryButton(id, text, mend) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.id = id;
+  button.textContent = text;
+  button.addEventListener('click', async () => {
+    mend();
+    await syncStoredFiles();
+    location.reload();
+  });
+  return button;
 }
 
 var Module = {
@@ -620,6 +646,7 @@ var Module = {
   onRuntimeInitialized: () => {
     fillProgramDir();
     FS.chdir(programDir);
+    refreshListChoice();
     focusScreen();
   },
   onExit: endRun,

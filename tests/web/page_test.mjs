@@ -307,6 +307,20 @@ try {
     assert.ok(kept.includes('DWEB!1.B1') && !kept.some((name) => name.toUpperCase() === 'KXCONFIG.DAT'), kept.join(' '));
     assert.deepEqual(pageErrors, [], 'the end of the run raised no script error');
   });
+
+  await step('a stop at every start can be mended from the page', async () => {
+    await keys(page, '1', 'y', 'n', 'y', 'y', '2', '1', '1');   // the setup again, VGA
+    await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after the second setup');
+    await page.evaluate(() => { FS.unlink('/kwendrix/RUSSISCH.VGA'); return new Promise((done) => FS.syncfs(false, done)); });
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ended === '2', null, { timeout: 10000 });
+    assert.match(await page.textContent('#status'), /Runtime error 2 at /);
+    assert.ok((await page.$$eval('#list-choice option', (options) => options.map((o) => o.value))).includes('DWEB!1.B1'),
+      'the lists can still be downloaded');
+    await page.click('#restore-package');
+    await waitForStart(page);
+    await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu with the font file back');
+  });
 } catch (error) {
   // reported by step
 } finally {
