@@ -189,6 +189,7 @@ TEST_F(ListSaveRun, ANameNoFileCanHaveIsToldAndAskedAgain) {
         {"a drive that is not there", "B:LIST"},
         {"a name too long for the disk", std::string(200, '\x82')},   // 400 bytes of UTF-8
         {"a link that leads to itself", "LOOP.KX"},
+        {"a FIFO (never opened: it would wait for a reader)", "PIPE"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,6 +197,7 @@ TEST_F(ListSaveRun, ANameNoFileCanHaveIsToldAndAskedAgain) {
         EmptyTheFolder();
         std::filesystem::create_directory(dir / "SUB");
         std::filesystem::create_symlink("LOOP.KX", dir / "LOOP.KX");
+        ASSERT_EQ(mkfifo("PIPE", 0644), 0);
         unsetenv("KWENDRIX_DRIVE_B");
         QueueKeys("1" + Typed("new") + Typed("pair") + Typed("") + Typed(c.name) + Typed("typed") + " " +
                   Typed("GOOD.KX"));
@@ -207,7 +209,7 @@ TEST_F(ListSaveRun, ANameNoFileCanHaveIsToldAndAskedAgain) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"GOOD.KX", "LOOP.KX", "SUB"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"GOOD.KX", "LOOP.KX", "PIPE", "SUB"}));
         EXPECT_TRUE(std::filesystem::is_symlink(dir / "LOOP.KX"));
     }
 }
