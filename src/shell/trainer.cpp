@@ -29,7 +29,8 @@
 
 namespace {
 
-const char* const authorCredit = "the Kwendrix team";
+// Names, not words: the credit goes into the status line of every driver's language.
+const char* const authorCredit = "Team Kwendrix";
 const char* const publisherCredit = "Kwendrix Software";
 
 // The closing boxes: the same credits in Dutch, then in English.

@@ -92,7 +92,7 @@ TEST_F(ShellTest, AFirstStartRunsTheSetupThenShowsTheMenu) {
     EXPECT_EQ(ReadFile("kxconfig.dat"),
               Counted("NL.KXL") + std::string("\x00\x01\x04LPT3\x02\x00\x01\x01", 11) + Counted("PLAIN.KXD"));
     ExpectMainMenu("N");
-    const std::string status = "Kwendrix 10.0 - door the Kwendrix team voor Kwendrix Software";
+    const std::string status = "Kwendrix 10.0 - door Team Kwendrix voor Kwendrix Software";
     EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
     EXPECT_EQ(CellAttr(10, 25), 0x70);   // monochrome: black on light grey
     EXPECT_EQ(CellAttr(80, 25) & 0xF0, 0x70);
@@ -104,7 +104,7 @@ TEST_F(ShellTest, AStartWithSettingsGoesStraightToTheMenu) {
     WriteConfig("EN.KXL", true, 2);
     EXPECT_EQ(Run(""), "keys");
     ExpectMainMenu("E");
-    const std::string status = "Kwendrix 10.0 - by the Kwendrix team for Kwendrix Software";
+    const std::string status = "Kwendrix 10.0 - by Team Kwendrix for Kwendrix Software";
     EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
     EXPECT_EQ(CellAttr(10, 25), 0x17);   // colour: light grey on blue
     EXPECT_EQ(CellAttr(80, 25) & 0xF0, 0x10);
@@ -162,7 +162,7 @@ TEST_F(ShellTest, ReconfiguringChangesLanguageAndColoursAtOnce) {
     WriteConfig("EN.KXL", true, 2);
     EXPECT_EQ(Run("5" + std::string(1, nl) + "nnnn32"), "keys");
     ExpectMainMenu("N");
-    const std::string status = "Kwendrix 10.0 - door the Kwendrix team voor Kwendrix Software";
+    const std::string status = "Kwendrix 10.0 - door Team Kwendrix voor Kwendrix Software";
     EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
     EXPECT_EQ(CellAttr(10, 25), 0x70);   // now monochrome
     EXPECT_FALSE(colourMode);
@@ -259,7 +259,7 @@ TEST_F(ShellTest, APrinterDriverThatCannotBeLoadedIsReportedOnceThenTheMenuFollo
     StartScriptedScreen();
     EXPECT_EQ(Run(" "), "keys");
     ExpectMainMenu("E");
-    const std::string status = "Kwendrix 10.0 - by the Kwendrix team for Kwendrix Software";
+    const std::string status = "Kwendrix 10.0 - by Team Kwendrix for Kwendrix Software";
     EXPECT_EQ(RowTrimmed(25), std::string(40 - (status.size() + 1) / 2, ' ') + status);
     EXPECT_FALSE(printerDriverPresent);
     EXPECT_EQ(unloadedPrinterDriver, "");   // reported once
