@@ -4,6 +4,9 @@
 #include "keyboard/chartables.h"
 
 #include <array>
+#include <string_view>
+
+#include "platform/keys.h"
 
 namespace {
 
@@ -32,4 +35,30 @@ std::uint8_t TransliterateRussian(std::uint8_t code) {
 
 std::uint8_t BitMask(int i) {
     return static_cast<std::uint8_t>(1u << (i & 7));
+}
+
+namespace {
+
+// The font codes of Russian letters that have no Latin look-alike.
+bool IsRussianOnly(std::uint8_t code) {
+    return (code >= 0xD2 && code <= 0xE0) || code >= 0xE2;
+}
+
+}  // namespace
+
+bool HoldsRussianOnlyLetter(std::string_view word) {
+    for (char byte : word)
+        if (IsRussianOnly(static_cast<std::uint8_t>(byte))) return true;
+    return false;
+}
+
+char32_t CharacterInWord(std::uint8_t code, bool russianWord) {
+    // ORDER: each Latin byte above its Russian letter.
+    constexpr std::string_view latin = "aeopcxyABEKMHOPCTXY3\x89";
+    constexpr std::u32string_view russian = U"аеорсхуАВЕКМНОРСТХУЗё";
+    if (russianWord) {
+        std::size_t at = latin.find(static_cast<char>(code));
+        if (at != std::string_view::npos) return russian[at];
+    }
+    return UnicodeFromCp437(code, true);
 }

@@ -1,7 +1,8 @@
 // DOS file services over POSIX: name mapping, error numbers, crash-safe replacement, search.
 //
 // Sections: names (code page 437 <-> UTF-8, case folding, drives), errors, open/create/close,
-// reading and writing, text lines, directory search, devices, the stopping variants.
+// reading and writing, text lines, directory search, the stopping variants. The printer ports
+// are printerport.cpp's.
 #include "platform/dosfiles.h"
 
 #include <dirent.h>
@@ -19,6 +20,7 @@
 #include "platform/counted.h"
 #include "platform/faults.h"
 #include "platform/keys.h"
+#include "platform/printerport.h"
 #include "platform/runerror.h"
 #include "platform/uppercase.h"
 
@@ -310,29 +312,6 @@ bool MatchDosPattern(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-// ---- Devices ----
-
-// The path of a printer port, and whether the user named it (then a plain file may be made).
-bool DevicePath(std::string_view port, std::string& path, bool& named) {
-    std::string upper;
-    for (char c : port) upper.push_back(static_cast<char>(FoldName(static_cast<std::uint8_t>(c))));
-    if (upper == "PRN") upper = "LPT1";
-    if (upper == "AUX") upper = "COM1";
-    if (upper.size() != 4 || upper[3] < '1' || upper[3] > '4') return false;
-    std::string kind = upper.substr(0, 3);
-    if (kind != "LPT" && kind != "COM") return false;
-    int number = upper[3] - '1';
-    std::string variable = "KWENDRIX_" + upper;
-    if (const char* named_path = std::getenv(variable.c_str()); named_path != nullptr && *named_path != '\0') {
-        path = named_path;
-        named = true;
-        return true;
-    }
-    path = (kind == "LPT" ? "/dev/lp" : "/dev/ttyS") + std::to_string(number);
-    named = false;
-    return true;
-}
-
 }  // namespace
 
 // ---- Names ----
@@ -536,6 +515,8 @@ int DosClose(DosFile& file) {
                 close(dirHandle);
             }
         }
+    } else if (file.device) {
+        result = ClosePrinterPort(file);
     } else if (close(file.handle) != 0) {
         result = DosErrorOf(errno);
     }
@@ -555,6 +536,7 @@ void DosDiscard(DosFile& file) {
 }
 
 void DiscardUnfinishedFiles() {
+    ReleasePrinterPorts();
     for (const OpenDosHandle& open : openDosHandles) {
         if (open.hiddenPath.empty()) continue;
         close(open.handle);
@@ -565,6 +547,7 @@ void DiscardUnfinishedFiles() {
 
 void CloseAllFiles() {
     DiscardUnfinishedFiles();
+    ResetPrinterPorts();
     for (const OpenDosHandle& open : openDosHandles) close(open.handle);
     openDosHandles.clear();
 }
@@ -604,13 +587,19 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
         kill(getpid(), SIGKILL);
     }
     std::size_t done = 0;
+    int result = dosOk;
     while (done < allowed) {
         ssize_t n = write(file.handle, in + done, allowed - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return DosErrorOf(errno);
-        if (n == 0) return dosWriteFault;
+        if (n <= 0) {
+            // EPIPE too: a printer pipe whose reader went away is a failed write.
+            result = n < 0 ? DosErrorOf(errno) : dosWriteFault;
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
+    if (file.device && done > 0) file.lineOpen = in[done - 1] != '\n';
+    if (result != dosOk) return result;
     if (allowed == count) return dosOk;
     // Room made on the disk after this many failed writes.
     if (faults.writeFailuresLeft > 0 && --faults.writeFailuresLeft == 0) faults.writeBytesLeft = -1;
@@ -748,32 +737,6 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
     closedir(stream);
     std::sort(found.begin(), found.end(), ComesBefore);
     return found;
-}
-
-// ---- Devices ----
-
-int DosOpenDevice(DosFile& file, std::string_view port) {
-    ResetFile(file);
-    std::string path;
-    bool named = false;
-    if (!DevicePath(port, path, named)) return dosFileNotFound;
-    if (faults.openDeviceFailures > 0) {
-        --faults.openDeviceFailures;
-        return dosAccessDenied;
-    }
-    // Opened without blocking (a FIFO with no reader or a serial line without carrier would wait
-    // for ever), then switched back to blocking writes. Only a path the user named may be made
-    // as a plain file; a missing default device is not created.
-    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (named ? O_CREAT : 0);
-    int handle = open(path.c_str(), flags, 0666);
-    if (handle < 0) return errno == ENXIO ? dosAccessDenied : DosErrorOf(errno);
-    int current = fcntl(handle, F_GETFL);
-    if (current >= 0) fcntl(handle, F_SETFL, current & ~O_NONBLOCK);
-    file.handle = handle;
-    file.device = true;
-    file.diskPath = path;
-    Track(handle, {});
-    return dosOk;
 }
 
 // ---- The stopping variants ----

@@ -5,8 +5,9 @@
 // Names are code page 437 bytes. A name may start with a drive, "X:\" or "X:", which maps to
 // the directory in KWENDRIX_DRIVE_X (C: defaults to the home directory; an unmapped drive is a
 // drive with no disk, error 3). Backslashes separate directories. Without a drive a name is
-// relative to the current directory. LPT1-4 and COM1-4 are the printer devices
-// (KWENDRIX_LPT1 ... names a file or device; defaults /dev/lp0-3, /dev/ttyS0-3).
+// relative to the current directory. LPT1-4 and COM1-4 are the printer ports (KWENDRIX_LPT1 ...
+// names a file or device, or after a "|" a command; the defaults are /dev/lp0-3 and
+// /dev/ttyS0-3, and the print spooler lp where that device does not exist).
 #pragma once
 
 #include <cstddef>
@@ -45,7 +46,10 @@ enum class TextLineEnd {
 struct DosFile {
     int handle = -1;
     bool created = false;      // written by DosCreate: renamed over targetPath on close
-    bool device = false;       // a printer device
+    bool device = false;       // a printer port
+    bool text = false;         // a printer port that takes UTF-8 text: a file, a pipe or a command
+                               // (a character device takes the printer driver's bytes as they are)
+    bool lineOpen = false;     // a printer port: what it last printed ended inside a line
     bool written = false;      // bytes were written to it
     std::string diskPath;      // what is open on disk (the hidden file for created files)
     std::string targetPath;    // created files: the name the content is put under on close
@@ -82,6 +86,7 @@ DosFileKind DosFileKindOf(std::string_view name);
 // The calls return a DOS error number, dosOk on success.
 int DosOpen(DosFile& file, std::string_view name, DosAccess access);
 int DosCreate(DosFile& file, std::string_view name);   // replaces a file of that name on close
+// A printer port, "LPT1" ... "COM4" (PRN and AUX too). A tty is put in raw mode until the close.
 int DosOpenDevice(DosFile& file, std::string_view port);
 int DosRead(DosFile& file, void* data, std::size_t count, std::size_t& got);
 int DosWrite(DosFile& file, const void* data, std::size_t count);
@@ -141,7 +146,8 @@ void DeleteOrStop(std::string_view name, Where where = Where::current());
 std::string ReadTextLine(DosFile& file);
 bool DosTextEnd(DosFile& file);
 
-// Open files are tracked so that a stop can remove hidden files of unfinished replacements.
+// Open files are tracked so that a stop can remove hidden files of unfinished replacements and
+// give a printer port back as it was.
 void DiscardUnfinishedFiles();
 // Closes every tracked handle and removes the hidden files of unfinished replacements (a fresh
 // start of the scripted back end, so one test run cannot leak into the next).

@@ -1,64 +1,13 @@
 // Printing a list end to end: the printout byte for byte, the driver's sequences, printer failures.
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "driver/printerdriver.h"
-#include "e2e/maintenance_lists_test.h"
+#include "e2e/print_support.h"
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
 #include "platform/faults.h"
-#include "platform/screen.h"
-#include "printing/printlist.h"
-#include "support/fixture.h"
 
 namespace {
-
-class PrintTest : public ScriptedTest {
-protected:
-    void SetUp() override {
-        ScriptedTest::SetUp();
-        StartStore();
-        ClearPrinterSequences();
-        Window(1, 1, 80, 24);
-        messageTable[78] = "#1 entries printed.";
-        messageTable[27] = "Printer not ready.";
-        messageTable[1] = "R = retry, S = stop: ";
-        UsePrinter((dir / "PRINTER.OUT").string());
-    }
-    void TearDown() override {
-        unsetenv("KWENDRIX_LPT1");
-        ClearPrinterSequences();
-        ScriptedTest::TearDown();
-    }
-    void UsePrinter(const std::string& path) { setenv("KWENDRIX_LPT1", path.c_str(), 1); }
-    std::string Printout() { return ReadFile("PRINTER.OUT"); }
-
-    // A printer driver with the given sequences (every other covered code empty), loaded.
-    void LoadDriver(const std::map<int, std::string>& sequences) {
-        std::string bytes = "KX\xA0";
-        bytes += '\x04';
-        bytes += "test";
-        for (int code = 209; code <= 255; ++code) {
-            if (code == 225) continue;
-            auto found = sequences.find(code);
-            std::string sequence = found == sequences.end() ? "" : found->second;
-            bytes += static_cast<char>(sequence.size() & 0xFF);
-            bytes += static_cast<char>(sequence.size() >> 8);
-            bytes += sequence;
-        }
-        WriteFile("TEST.KXD", bytes);
-        LoadPrinterDriver("TEST.KXD");
-    }
-
-    int RowOf(const std::string& line) {
-        for (int y = 1; y <= 24; ++y) {
-            if (RowTrimmed(y) == line) return y;
-        }
-        return 0;
-    }
-};
 
 // Foreign words with codes the font redraws (209 ã, 224, 230, 255) and code 225 (ß), which is
 // printed as itself; the translation is sent unchanged whatever it holds.
@@ -67,13 +16,17 @@ const std::vector<TestPair> fontPairs = {
 };
 
 TEST_F(PrintTest, PrintsTheListWithTheDriversSequences) {
+    // A device (a pseudo-terminal for a serial port) gets the bytes exactly; a file gets UTF-8
+    // text in which only the bytes the driver does not replace are characters: the translation's
+    // 0xE0 is the font's letter, 225 the sharp s.
     struct Case {
         const char* name;
+        bool device;
         bool driver;
         std::string expected;
     };
     const Case cases[] = {
-        {"with a driver", true,
+        {"a device, with a driver", true, true,
          "D!ABC.B01 7-3-1996 14:05\r\n"
          "\r\n"
          "    a\xE1" "b - x\xE0y\r\n"
@@ -82,10 +35,28 @@ TEST_F(PrintTest, PrintsTheListWithTheDriversSequences) {
          "    ~a - t4\r\n"
          "  5 FF - t5\r\n"
          "\r\n"},
-        {"without a driver the covered codes are left out", false,
+        {"a device without a driver: the covered codes are left out", true, false,
          "D!ABC.B01 7-3-1996 14:05\r\n"
          "\r\n"
          "    a\xE1" "b - x\xE0y\r\n"
+         "     - t2\r\n"
+         "    cd - t3\r\n"
+         "     - t4\r\n"
+         "  5  - t5\r\n"
+         "\r\n"},
+        {"a file, with a driver", false, true,
+         "D!ABC.B01 7-3-1996 14:05\r\n"
+         "\r\n"
+         "    aßb - xЭy\r\n"
+         "    {224} - t2\r\n"
+         "    cd - t3\r\n"
+         "    ~a - t4\r\n"
+         "  5 FF - t5\r\n"
+         "\r\n"},
+        {"a file without a driver", false, false,
+         "D!ABC.B01 7-3-1996 14:05\r\n"
+         "\r\n"
+         "    aßb - xЭy\r\n"
          "     - t2\r\n"
          "    cd - t3\r\n"
          "     - t4\r\n"
@@ -97,11 +68,14 @@ TEST_F(PrintTest, PrintsTheListWithTheDriversSequences) {
         SCOPED_TRACE(c.name);
         ClearPrinterSequences();
         if (c.driver) LoadDriver({{209, "~a"}, {224, "{224}"}, {255, "FF"}});
+        PrinterPty pty;
         std::filesystem::remove(dir / "PRINTER.OUT");
+        UsePrinter(c.device ? pty.path : (dir / "PRINTER.OUT").string());
+        StartScriptedScreen();
         QueueKeys(PickList("D!ABC.B01"));
         PrintList();
         EXPECT_EQ(KeysLeft(), 0u);
-        EXPECT_EQ(Printout(), c.expected);
+        EXPECT_EQ(c.device ? pty.Received() : Printout(), c.expected);
         EXPECT_EQ(RowTrimmed(2), "5 entries printed.");
         EXPECT_EQ(firstBlock->next, nullptr);   // the list was released
     }

@@ -238,6 +238,20 @@ TEST(PackageTest, TextPrinterDriverGivesAsciiForEveryCoveredCode) {
     EXPECT_EQ(pos, bytes.size());
 }
 
+TEST(PackageTest, Utf8PrinterDriverGivesTheFontsLettersAsUtf8) {
+    // The screen font's letters of 209-224 and 226-255, in that order.
+    const std::string letters[] = {
+        "ã", "Г", "Б", "Д", "Ж", "И", "Л", "П", "Ф", "Ч", "Ц", "Ш", "Щ", "Ъ", "Ь", "Э", "Ю", "Ы", "Я",
+        "б", "в", "г", "д", "ж", "з", "и", "й", "к", "л", "м", "н", "п", "т", "ч", "ц", "ш", "щ", "ъ",
+        "ю", "ь", "э", "ы", "я", "Й", "Ё", "ф",
+    };
+    std::string expected = "KX\xA0";
+    const std::string name = "UTF-8 text (files and the print spooler)";
+    expected += static_cast<char>(name.size()) + name;
+    for (const std::string& letter : letters) expected += std::string{static_cast<char>(letter.size()), '\0'} + letter;
+    EXPECT_EQ(PackageFile("UTF8TEXT.KXD"), expected);
+}
+
 TEST(PackageTest, SampleListsLoadAndFollowTheNameScheme) {
     const std::string prefixes[] = {"", "D", "E", "F", "R", "P"};
     std::set<int> languages;

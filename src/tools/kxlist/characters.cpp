@@ -9,25 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "keyboard/chartables.h"
 #include "platform/keys.h"
 
 namespace {
 
-// The font codes of Russian letters that have no Latin look-alike.
-bool IsRussianOnly(std::uint8_t code) {
-    return (code >= 0xD2 && code <= 0xE0) || code >= 0xE2;
-}
-
 bool IsCyrillic(char32_t ch) { return ch >= 0x400 && ch <= 0x4FF; }
-
-// The Russian letter a Latin look-alike (or 3, or the e with diaeresis) stands for in a Russian
-// word, or 0 for a byte that is not one.
-char32_t RussianLookAlike(std::uint8_t code) {
-    constexpr std::string_view latin = "aeopcxyABEKMHOPCTXY3\x89";
-    constexpr std::u32string_view russian = U"аеорсхуАВЕКМНОРСТХУЗё";
-    std::size_t at = latin.find(static_cast<char>(code));
-    return at == std::string_view::npos ? U'\0' : russian[at];
-}
 
 // The code 1..31 or 127 whose code page 437 glyph the character is (§ is 21), or -1. The
 // export writes these codes as their glyphs, so reading the glyph gives the code back.
@@ -163,13 +150,8 @@ std::string Utf8FromTrainer(std::string_view bytes) {
         std::size_t end = bytes.find(' ', start);
         if (end == std::string_view::npos) end = bytes.size();
         std::string_view word = bytes.substr(start, end - start);
-        bool russian = false;
-        for (char byte : word) russian = russian || IsRussianOnly(static_cast<std::uint8_t>(byte));
-        for (char byte : word) {
-            auto code = static_cast<std::uint8_t>(byte);
-            char32_t ch = russian ? RussianLookAlike(code) : U'\0';
-            AppendUtf8(out, ch != U'\0' ? ch : UnicodeFromCp437(code, true));
-        }
+        bool russian = HoldsRussianOnlyLetter(word);
+        for (char byte : word) AppendUtf8(out, CharacterInWord(static_cast<std::uint8_t>(byte), russian));
         if (end < bytes.size()) out.push_back(' ');
         start = end + 1;
     }
