@@ -183,13 +183,16 @@ const page = {
   },
 };
 
-// A printout's bytes as text: line ends and page breaks kept, other control codes (a printer
-// driver's commands) left out, every other byte as its code page 437 character.
+// A printout's bytes as text: the trainer writes a printout to a file as UTF-8 (a printer
+// driver's sequences as they are). Line ends and page breaks are kept, other control codes (a
+// printer driver's commands) left out.
 function printoutText(bytes) {
   let text = '';
-  for (const byte of bytes) {
-    if (byte === 10 || byte === 12 || byte === 13) text += String.fromCharCode(byte);
-    else if (byte >= 32 && byte !== 127) text += codePage[byte] || '?';
+  for (const ch of new TextDecoder('utf-8').decode(new Uint8Array(bytes))) {
+    const code = ch.codePointAt(0);
+    if (code === 10 || code === 12 || code === 13 || (code >= 32 && code !== 127 && !(code >= 0x80 && code < 0xA0))) {
+      text += ch;
+    }
   }
   return text.replace(/\r\n/g, '\n').replace(/\r/g, '\n');
 }
