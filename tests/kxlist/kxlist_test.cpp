@@ -180,6 +180,11 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
          "le cœur\tthe heart\nÊtre\tto be\nŒuvre\twork\n",
          ListFileBytes(3, "", {{"le coeur", "the heart"}, {"Etre", "to be"}, {"OEuvre", "work"}}),
          "kxlist: replaced Ê by E (1), Œ by OE (1), œ by oe (1)\n"},
+        {"Portuguese letters the code page lacks, replaced by their decomposition",
+         {"--language", "pt", "--replace"},
+         "põe\tputs\nÁgua\twater\npão\tbread\n",
+         ListFileBytes(5, "", {{"poe", "puts"}, {"Agua", "water"}, {"p\xD1o", "bread"}}),
+         "kxlist: replaced Á by A (1), õ by o (1)\n"},
         {"an accent on a letter that has none with it, left out",
          {"--language", "en", "--replace"},
          "q\xCC\x81\tb\nq\xCC\x81\tc\n",
@@ -219,7 +224,7 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
         arguments.insert(arguments.end(), shape.options.begin(), shape.options.end());
         arguments.push_back("in.txt");
         arguments.push_back("OUT.B1");
-        ASSERT_EQ(Run(arguments), 0) << err.str();
+        EXPECT_EQ(Run(arguments), 0) << err.str();
         EXPECT_EQ(ReadFile("OUT.B1"), shape.list);
         EXPECT_TRUE(ErrHas(shape.notes)) << err.str();
     }
