@@ -827,6 +827,10 @@ std::string DosCurrentDirectory() {
     if (cwd == nullptr) return "?";
     std::string disk = cwd;
     std::free(cwd);
+    return TrainerTextOfPath(disk);
+}
+
+std::string TrainerTextOfPath(std::string_view disk) {
     std::string text;
     if (TrainerBytesFromUtf8(disk, text)) return text;
     text.clear();

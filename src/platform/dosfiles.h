@@ -112,6 +112,8 @@ bool DosSameName(std::string_view a, std::string_view b);
 bool DosCanCreate(std::string_view name);
 // The current directory as code page 437 text for the screen ('?' for what has no byte).
 std::string DosCurrentDirectory();
+// A path on disk (UTF-8) as code page 437 text for the screen, the same way.
+std::string TrainerTextOfPath(std::string_view diskPath);
 
 // Files named on a command line (the tools): UTF-8 paths on disk, "-" standard input. The last
 // component matches an existing file ignoring case when it is a name the trainer can use, as a

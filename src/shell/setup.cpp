@@ -14,6 +14,7 @@
 #include "driver/printerdriver.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
+#include "platform/places.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
@@ -77,6 +78,9 @@ std::vector<std::string> OfferDrivers(const char* pattern, bool language, std::s
 
 void WriteNoDriverLinesAndEnd() {
     for (const char* line : noDriverLines) WriteLine(line);
+    // Started where no directory holds a driver: where the trainer looked, and how to make one.
+    if (!programDirectoriesLookedIn.empty())
+        WriteLine("Looked in " + programDirectoriesLookedIn + "; kwendrix-install makes a program directory.");
     EndProgram(0);
 }
 

@@ -59,9 +59,22 @@ TEST_F(InstallerTest, CopiesEveryListedFileAndTellsHowToStart) {
     EXPECT_TRUE(std::filesystem::exists(drive / "kwendrix" / "EMPTY.DAT"));
     EXPECT_EQ(RowTrimmed(1), "Kwendrix geinstalleerd. Om Kwendrix te starten, type:");
     EXPECT_EQ(RowTrimmed(2), "Kwendrix installed. To start Kwendrix, type:");
-    EXPECT_EQ(RowTrimmed(3), "D:");
-    EXPECT_EQ(RowTrimmed(4), "CD\\KWENDRIX");
-    EXPECT_EQ(RowTrimmed(5), "KWENDRIX");
+    // The commands of a shell, for the directory made.
+    EXPECT_EQ(RowTrimmed(3), "cd " + (drive / "kwendrix").string() + " && kwendrix");
+    EXPECT_EQ(RowTrimmed(4), "");
+}
+
+TEST_F(InstallerTest, IntoTheHomeDirectoryTheClosingLineNamesItAsTilde) {
+    WriteFile("READ.ME", "news");
+    WriteFile("instfi.dat", FileListRecord("READ.ME"));
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home != nullptr ? home : "";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    std::filesystem::create_directories(dir / "home");
+    EXPECT_EQ(Install("c"), 0);
+    setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_EQ(ReadFile("home/kwendrix/READ.ME"), "news");
+    EXPECT_EQ(RowTrimmed(3), "cd ~/kwendrix && kwendrix");
 }
 
 TEST_F(InstallerTest, SecondRunAcceptsTheDirectoryAndReplacesTheCopies) {
@@ -74,7 +87,7 @@ TEST_F(InstallerTest, SecondRunAcceptsTheDirectoryAndReplacesTheCopies) {
     WriteFile("READ.ME", "second, longer");
     EXPECT_EQ(Install("D"), 0);
     EXPECT_EQ(Installed("READ.ME"), "second, longer");
-    EXPECT_EQ(RowTrimmed(3), "D:");
+    EXPECT_EQ(RowTrimmed(3), "cd " + (drive / "kwendrix").string() + " && kwendrix");
 }
 
 TEST_F(InstallerTest, AnotherRunKeepsTheUsersWordListsAndNamesThem) {

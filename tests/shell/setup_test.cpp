@@ -10,6 +10,7 @@
 #include "driver/messages.h"
 #include "driver/printerdriver.h"
 #include "platform/dosfiles.h"
+#include "platform/places.h"
 #include "platform/runerror.h"
 #include "shell/setup.h"
 #include "support/driver_bytes.h"
@@ -67,6 +68,26 @@ TEST_F(SetupTest, WithoutLanguageDriversTheProgramEnds) {
     EXPECT_EQ(RowTrimmed(1), "Kan geen taaldrivers vinden! Kwendrix kan daardoor niet werken.");
     EXPECT_EQ(RowTrimmed(2), "Cannot find languagedrivers! Kwendrix cannot work without them.");
     EXPECT_FALSE(FileThere("kxconfig.dat"));
+}
+
+TEST_F(SetupTest, StartedWhereNoDirectoryHoldsADriverTheLastLineSaysWhereItLooked) {
+    WriteFile("README.TXT", "not a driver");
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home != nullptr ? home : "";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    unsetenv("KWENDRIX_HOME");
+    const bool found = EnterProgramDirectory();
+    setenv("HOME", oldHome.c_str(), 1);
+    ASSERT_FALSE(found);
+    const std::string lookedIn = programDirectoriesLookedIn;
+    EXPECT_EQ(lookedIn, std::filesystem::current_path().string() + ", " + (dir / "home").string() + "/kwendrix");
+    EXPECT_EQ(Run(""), "end 0");
+    EXPECT_EQ(RowTrimmed(2), "Cannot find languagedrivers! Kwendrix cannot work without them.");
+    const std::string line = "Looked in " + lookedIn + "; kwendrix-install makes a program directory.";
+    std::string shown;
+    for (int y = 3; y <= 6; ++y) shown += ScreenRowText(y);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, line);
 }
 
 TEST_F(SetupTest, WithoutAValidSignatureTheListIsEmptyAndTheProgramEnds) {

@@ -13,6 +13,7 @@
 #include "lists/import.h"
 #include "lists/store.h"
 #include "platform/heap.h"
+#include "platform/places.h"
 #include "platform/scripted.h"
 #include "practice/drill.h"
 #include "practice/hangman.h"
@@ -35,6 +36,7 @@ inline void ResetProgramState() {
     // The platform: screen, keys, clock and faults; then every block still on the heap (those
     // of a run that ended by throwing too) goes back, and the owners below forget theirs.
     StartScriptedScreen();
+    programDirectoriesLookedIn.clear();
     ReleaseHeap();
     ForgetStore();
     ForgetPrinterSequences();

@@ -314,8 +314,8 @@ part_installer() {
     wait_for "Kwendrix Installation version 2.0" "Enter drive to install Kwendrix to:"
     send d
     expect_end 0
-    wait_for "Kwendrix installed. To start Kwendrix, type:" "D:" "CD\\KWENDRIX"
-    for file in ENGLISH.KXL NEDERLND.KXL RUSSISCH.VGA TEXTPRN.KXD INSTFI.DAT; do
+    wait_for "Kwendrix installed. To start Kwendrix, type:" "cd $work/drive-d/kwendrix && kwendrix"
+    for file in ENGLISH.KXL NEDERLND.KXL RUSSISCH.VGA TEXTPRN.KXD UTF8TEXT.KXD INSTFI.DAT; do
         cmp -s "$package/$file" "$work/drive-d/kwendrix/$file" || fail "the installer did not copy $file"
     done
 }

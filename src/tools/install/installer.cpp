@@ -6,6 +6,7 @@
 
 #include "package/filelist.h"
 #include "platform/dosfiles.h"
+#include "platform/places.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
 
@@ -89,10 +90,9 @@ void RunInstaller() {
         WriteKeptWordLists(keptLists);
         WriteLine();
     }
+    // The commands as the user's shell takes them, for the directory actually made.
     WriteLine("Kwendrix geinstalleerd. Om Kwendrix te starten, type: ");
     WriteLine("Kwendrix installed. To start Kwendrix, type: ");
-    WriteLine(std::string(1, drive) + ":");
-    WriteLine("CD\\KWENDRIX");
-    WriteLine("KWENDRIX");
+    WriteLine("cd " + ShellPathOf(directory) + " && kwendrix");
     EndProgram(0);
 }

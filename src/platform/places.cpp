@@ -1,0 +1,100 @@
+// Where the programs find their files: the trainer's program directory, the installer's package.
+#include "platform/places.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/dosfiles.h"
+
+namespace {
+
+std::string CurrentDirectory() {
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd == nullptr) return {};
+    std::string path = cwd;
+    std::free(cwd);
+    return path;
+}
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Goes into the directory when it holds a file of the pattern; otherwise stays where it was.
+bool EnterIfItHolds(const std::string& directory, std::string_view pattern) {
+    const std::string before = CurrentDirectory();
+    if (directory.empty() || chdir(directory.c_str()) != 0) return false;
+    if (!DosFindFiles(pattern).empty()) return true;
+    if (!before.empty() && chdir(before.c_str()) != 0) return false;
+    return false;
+}
+
+// The directory of the running program, empty when the system does not say.
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string program(path, static_cast<std::size_t>(n));
+    std::size_t slash = program.find_last_of('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
+}  // namespace
+
+bool EnterProgramDirectory() {
+    programDirectoriesLookedIn.clear();
+    if (!DosFindFiles("*.KXL").empty()) return true;
+    std::string lookedIn = CurrentDirectory();
+    std::string home = Variable("HOME");
+    std::string candidates[] = {Variable("KWENDRIX_HOME"), home.empty() ? std::string() : home + "/kwendrix"};
+    for (const std::string& directory : candidates) {
+        if (directory.empty()) continue;
+        if (EnterIfItHolds(directory, "*.KXL")) return true;
+        lookedIn += ", " + directory;
+    }
+    programDirectoriesLookedIn = TrainerTextOfPath(lookedIn);
+    return false;
+}
+
+bool EnterPackageFolder(std::string_view installedFolder) {
+    if (!DosFindFiles("INSTFI.DAT").empty()) return true;
+    std::string beside = ProgramFolder();
+    if (!beside.empty() && EnterIfItHolds(beside + "/../share/kwendrix", "INSTFI.DAT")) return true;
+    return EnterIfItHolds(std::string(installedFolder), "INSTFI.DAT");
+}
+
+std::string ShellPathOf(std::string_view dosName) {
+    int error = dosOk;
+    std::string path = DiskPathOf(dosName, error);
+    if (error != dosOk || path.empty()) return {};
+    if (path[0] != '/') {
+        std::string cwd = CurrentDirectory();
+        path = (path == "." ? cwd : cwd + "/" + path);
+    }
+    std::string home = Variable("HOME");
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    std::string rest = path;
+    std::string start;
+    if (!home.empty() && home != "/" && (path == home || path.rfind(home + "/", 0) == 0)) {
+        start = "~";
+        rest = path.substr(home.size());
+    }
+    // What a shell takes as it is; anything else goes in single quotes (a quote as '\'').
+    bool plain = true;
+    for (char c : rest) {
+        bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',' || c == '@';
+        plain = plain && safe;
+    }
+    if (!plain) {
+        std::string quoted = "'";
+        for (char c : rest) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        rest = quoted + "'";
+        // ~ is only the home directory outside the quotes.
+        if (!start.empty() && rest.size() > 2 && rest[1] == '/') rest = "/'" + rest.substr(2);
+    }
+    return TrainerTextOfPath(start + rest);
+}

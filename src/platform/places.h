@@ -1,0 +1,24 @@
+// Where the programs find their files on a Linux machine: the trainer's program directory and
+// the installer's package folder, found from whatever directory the program is started in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// State
+inline std::string programDirectoriesLookedIn;   // set when no directory holds a language driver:
+                                                 // the directories looked in, for the report
+
+// Makes the program directory the current directory: the current directory when it holds a
+// language driver, else $KWENDRIX_HOME, else ~/kwendrix, each only when it holds one. False
+// when none does; the current directory stays and programDirectoriesLookedIn names them.
+bool EnterProgramDirectory();
+
+// Makes the package folder the current directory: the current directory when it holds the file
+// list INSTFI.DAT, else ../share/kwendrix beside the running program, else installedFolder
+// (the folder of the installed package). False when none holds one; the current directory stays.
+bool EnterPackageFolder(std::string_view installedFolder);
+
+// A directory as the user types it in a shell: the home directory as ~, quoted where needed;
+// in the trainer's bytes. Empty for a name that has no directory on disk.
+std::string ShellPathOf(std::string_view dosName);
