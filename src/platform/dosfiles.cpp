@@ -591,6 +591,13 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
     while (done < allowed) {
         ssize_t n = write(file.handle, in + done, allowed - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && file.device) {
+            // A printer port takes its bytes as fast as it prints them; one that takes none
+            // for a long while is not ready, as a printer switched off or out of paper.
+            if (WaitForPrinterRoom(file.handle)) continue;
+            result = dosWriteFault;
+            break;
+        }
         if (n <= 0) {
             // EPIPE too: a printer pipe whose reader went away is a failed write.
             result = n < 0 ? DosErrorOf(errno) : dosWriteFault;

@@ -5,6 +5,7 @@
 #include "platform/printerport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -115,6 +116,7 @@ int StartCommand(const char* program, char* const argv[], int& handle, pid_t& pi
         return dosFileNotFound;
     }
     handle = ends[1];
+    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK);
     return dosOk;
 }
 
@@ -174,8 +176,8 @@ int OpenSpooler(const std::string& spooler, OpenPort& port) {
     return StartCommand(spooler.c_str(), argv, port.handle, port.command);
 }
 
-// A device, a file or a FIFO named by the port. Opened without blocking (a FIFO with no reader or
-// a serial line without carrier would wait for ever), then switched back to blocking writes.
+// A device, a file or a FIFO named by the port. Opened and written without blocking (a FIFO with
+// no reader or a serial line without carrier would wait for ever; see WaitForPrinterRoom).
 // Only a path the user named may be made as a plain file; a missing default device is not made.
 int OpenPath(DosFile& file, const std::string& path, bool named, OpenPort& port) {
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (named ? O_CREAT : 0);
@@ -188,8 +190,6 @@ int OpenPath(DosFile& file, const std::string& path, bool named, OpenPort& port)
         default: return dosAccessDenied;   // ENXIO: a FIFO without a reader, a port without a device
         }
     }
-    int current = fcntl(port.handle, F_GETFL);
-    if (current >= 0) fcntl(port.handle, F_SETFL, current & ~O_NONBLOCK);
     struct stat st{};
     fstat(port.handle, &st);
     file.text = !S_ISCHR(st.st_mode);
@@ -241,6 +241,16 @@ int DosOpenDevice(DosFile& file, std::string_view portName) {
     file.diskPath = target;
     openPorts.push_back(port);
     return dosOk;
+}
+
+bool WaitForPrinterRoom(int handle) {
+    pollfd port{handle, POLLOUT, 0};
+    for (;;) {
+        int ready = poll(&port, 1, printerStallMilliseconds);
+        if (ready < 0 && errno == EINTR) continue;
+        // An error or hang-up is ready too: the write that follows reports it.
+        return ready > 0;
+    }
 }
 
 int ClosePrinterPort(DosFile& file) {

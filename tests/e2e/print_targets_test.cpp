@@ -11,6 +11,7 @@
 #include "e2e/print_support.h"
 #include "platform/dosfiles.h"
 #include "platform/faults.h"
+#include "platform/printerport.h"
 #include "platform/scripted.h"
 
 namespace {
@@ -166,6 +167,27 @@ TEST_F(PrintTargetTest, APipeWhoseReaderGoesAwayIsAPrinterFailureNotTheEndOfTheP
                                 "    w4 - t4\r\n  5 w5 - t5\r\n    w6 - ");
     EXPECT_EQ(ReadFile("LONG.KX"), listBytes);
     EXPECT_EQ(firstBlock->next, nullptr);
+}
+
+TEST_F(PrintTargetTest, APrinterThatStopsTakingBytesIsNotReadyInsteadOfAHang) {
+    WriteFile("LONG.KX", ListFileBytes(2, "", NumberedPairs(5000)));
+    ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
+    // A reader that never reads: once the pipe is full the printer takes nothing more.
+    int reader = open((dir / "PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    UsePrinter((dir / "PIPE").string());
+    printerStallMilliseconds = 100;
+    QueueKeys(PickList("LONG.KX") + "R" + "S");
+    PrintList();
+    printerStallMilliseconds = 30000;
+    close(reader);
+    EXPECT_EQ(KeysLeft(), 0u);
+    int row = 2;
+    while (row < 24 && RowTrimmed(row) != "Printer not ready.") ++row;
+    EXPECT_EQ(RowTrimmed(row + 1), "R = retry, S = stop: R");
+    EXPECT_EQ(RowTrimmed(row + 2), "Printer not ready.");
+    EXPECT_EQ(RowTrimmed(row + 3), "R = retry, S = stop: S");
+    EXPECT_EQ(RowOf("5000 entries printed."), 0);
 }
 
 bool SameModes(const termios& a, const termios& b) {
