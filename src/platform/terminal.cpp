@@ -47,7 +47,7 @@ constexpr int errorsBeforeHangup = 50;   // reads failing in a row: the terminal
 
 const char fallbackTerm[] = "xterm-256color";   // the description used where TERM's is missing
 
-const char enlargeRequest[] = "Please make the terminal at least 80 x 25 (now %d x %d).";
+const char enlargeRequest[] = "Please make the terminal at least 80 x 24 (now %d x %d); 80 x 25 shows the status line too.";
 
 // Ask xterm for Alt as an Esc prefix (metaSendsEscape), and switch it off again at the end;
 // without it a stock xterm sends Alt+A as the character á. Plain set and reset only: xterm's
@@ -305,7 +305,8 @@ void RestoreTerminal() {
     if (!alternateScreen) {
         if (const char* clear = Capability("clear")) std::fputs(clear, stdout);
     }
-    std::string text = ScreenAsText(screenCells, fontLettersShown, wideOutput ? nullptr : &narrowCharset);
+    const int colours = colourKind == ColourKind::none ? 0 : colourKind == ColourKind::eight ? 8 : 16;
+    std::string text = ScreenAsText(screenCells, fontLettersShown, wideOutput ? nullptr : &narrowCharset, colours);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }

@@ -389,7 +389,24 @@ int AnsiColourOfPc(int pcColour) {
     return bright | red | green << 1 | blue << 2;
 }
 
-std::string ScreenAsText(const ScreenImage& cells, bool fontLetters, const EightBitCharset* charset) {
+namespace {
+
+constexpr std::uint8_t plainAttr = 0x07;   // light grey on black, the terminal's own look
+
+// The ANSI sequence that draws a PC attribute (blink left out).
+std::string ColourSequence(std::uint8_t pcAttr, int colours) {
+    if ((pcAttr & 0x7F) == plainAttr) return "\033[0m";
+    const int fg = AnsiColourOfPc(pcAttr & 0x0F);
+    const int bg = AnsiColourOfPc((pcAttr >> 4) & 0x07);
+    std::string sequence = "\033[0;";
+    if (colours >= 16) sequence += std::to_string(fg >= 8 ? 90 + fg - 8 : 30 + fg);
+    else sequence += (fg >= 8 ? "1;" : "") + std::to_string(30 + (fg & 7));
+    return sequence + ";" + std::to_string(40 + bg) + "m";
+}
+
+}  // namespace
+
+std::string ScreenAsText(const ScreenImage& cells, bool fontLetters, const EightBitCharset* charset, int colours) {
     auto append = [&](std::string& text, char32_t ch) {
         if (charset == nullptr) {
             AppendUtf8(text, ch);
@@ -416,7 +433,16 @@ std::string ScreenAsText(const ScreenImage& cells, bool fontLetters, const Eight
             if (ch != U' ' && ch != U'\u00A0') break;
             --width;
         }
-        for (int x = 0; x < width; ++x) append(text, UnicodeFromCp437(cells[y * screenWidth + x].ch, fontLetters));
+        std::uint8_t shown = plainAttr;
+        for (int x = 0; x < width; ++x) {
+            const ScreenCell& cell = cells[y * screenWidth + x];
+            if (colours > 0 && (cell.attr & 0x7F) != shown) {
+                shown = cell.attr & 0x7F;
+                text += ColourSequence(shown, colours);
+            }
+            append(text, UnicodeFromCp437(cell.ch, fontLetters));
+        }
+        if (shown != plainAttr) text += ColourSequence(plainAttr, colours);
         text += '\n';
         if (width > 0) keep = text.size();
     }

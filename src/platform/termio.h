@@ -51,5 +51,8 @@ int AnsiColourOfPc(int pcColour);
 
 // The screen as lines of text, trailing blanks of each row and trailing empty rows dropped;
 // every line ends with a newline. Empty when the screen is blank. In UTF-8, or with charset in
-// that 8-bit character set (ASCII look-alikes for what it lacks).
-std::string ScreenAsText(const ScreenImage& cells, bool fontLetters, const EightBitCharset* charset = nullptr);
+// that 8-bit character set (ASCII look-alikes for what it lacks). With colours 8 or 16, text in
+// another attribute than light grey on black carries its colours as ANSI sequences (bold for
+// the bright colours of an 8-colour terminal), each row ending in the plain attribute.
+std::string ScreenAsText(const ScreenImage& cells, bool fontLetters, const EightBitCharset* charset = nullptr,
+                         int colours = 0);

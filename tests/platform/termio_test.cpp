@@ -356,6 +356,25 @@ TEST(ScreenAsUtf8, KeepsRowsUpToTheLastWrittenOne) {
     EXPECT_EQ(ScreenAsText(cells, true), "  Hi\n\nä☺ x\n╔═╗\n" + std::string(77, ' ') + "жЁ\n");
 }
 
+TEST(ScreenAsUtf8, ColoursGoWithTheTextWhereTheTerminalHasThem) {
+    ScreenImage cells{};
+    PutText(cells, 1, 1, "Box");
+    for (int x = 0; x < 3; ++x) cells[x].attr = 0x1F;    // white on blue
+    PutText(cells, 1, 2, "ab");
+    cells[screenWidth + 1].attr = 0x70 | 0x80;            // black on light grey, blinking
+    PutText(cells, 1, 3, "plain");
+    struct Case {
+        int colours;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, "Box\nab\nplain\n"},
+        {16, "\033[0;97;44mBox\033[0m\na\033[0;30;47mb\033[0m\nplain\n"},
+        {8, "\033[0;1;37;44mBox\033[0m\na\033[0;30;47mb\033[0m\nplain\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScreenAsText(cells, false, nullptr, c.colours), c.text) << c.colours;
+}
+
 TEST(ScreenAsUtf8, FullRowsStayWhole) {
     ScreenImage cells{};
     for (int y = 1; y <= screenHeight; ++y) PutText(cells, 1, y, std::string(screenWidth, '#'));
