@@ -388,7 +388,10 @@ void StartTerminalScreen() {
     // A terminal this system has no description of (kitty, foot or alacritty reached over ssh,
     // a TERM left unset) is drawn on as an xterm: the keys do not depend on TERM, and those
     // terminals all understand xterm's screen sequences.
-    if (newterm(nullptr, stdout, stdin) == nullptr && newterm(fallbackTerm, stdout, stdin) == nullptr) {
+    const bool described = newterm(nullptr, stdout, stdin) != nullptr || newterm(fallbackTerm, stdout, stdin) != nullptr;
+    // A description without cursor addressing (TERM=dumb) cannot show a screen of cells.
+    if (!described || Capability("cup") == nullptr) {
+        if (described) endwin();
         const char* term = std::getenv("TERM");
         std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", term ? term : "");
         std::exit(1);

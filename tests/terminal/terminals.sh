@@ -155,6 +155,11 @@ if [ -z "$only" ] || [ "$only" = unknown ]; then
     wait_for "→ $(message 64)" "Kwendrix 10.0 - "
     keys F
     wait_end "TERM=xterm-kitty" 0
+    # A description without cursor addressing cannot show the screen: told, not a blank wait.
+    prepare 0
+    start_trainer dumb C
+    wait_for "Cannot use this terminal (TERM=dumb)."
+    wait_end "TERM=dumb" 1
 fi
 
 # 3. The signals that end the trainer put the keypad, cursor and screen back, also while the
