@@ -83,7 +83,8 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of `dir` whose name is `dosName` ignoring case; an exact match is preferred.
+// The entry of `dir` whose name is `dosName` ignoring case; an exact match is preferred, and of
+// names that differ only in case the first in byte order, whatever order the directory keeps.
 // Empty when there is none.
 std::string FindEntry(const std::string& dir, std::string_view dosName) {
     std::string exact = DiskName(dosName);
@@ -95,9 +96,9 @@ std::string FindEntry(const std::string& dir, std::string_view dosName) {
     while (dirent* entry = readdir(stream)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (TrainerBytesFromUtf8(name, entryDosName) && SameDosName(entryDosName, dosName)) {
+        if (TrainerBytesFromUtf8(name, entryDosName) && SameDosName(entryDosName, dosName) &&
+            (found.empty() || name < found)) {
             found = std::string(name);
-            break;
         }
     }
     closedir(stream);

@@ -92,6 +92,21 @@ TEST_F(DosFilesTest, CreateReplacesTheFileOfAnyCase) {
     EXPECT_EQ(ReadFile("KXCONFIG.DAT"), "new");
 }
 
+TEST_F(DosFilesTest, OfNamesThatDifferOnlyInCaseTheFirstInByteOrderIsOpened) {
+    // Made in an order a directory could give back; names differ from the one asked for.
+    for (const char* name : {"words.kxl", "Words.kxl", "WORDS.KXL", "wordS.kxl", "WoRdS.KxL"}) WriteFile(name, name);
+    for (const char* asked : {"wOrDs.kXl", "worDS.KXL"}) {
+        SCOPED_TRACE(asked);
+        DosFile file;
+        ASSERT_EQ(DosOpen(file, asked, DosAccess::readOnly), dosOk);
+        char got[16] = {};
+        std::size_t count = 0;
+        EXPECT_EQ(DosRead(file, got, sizeof got, count), dosOk);
+        EXPECT_EQ(std::string(got, count), "WORDS.KXL");
+        DosClose(file);
+    }
+}
+
 TEST_F(DosFilesTest, CreatedFileAppearsOnlyOnClose) {
     WriteFile("LIST.KXL", "old");
     DosFile file;
