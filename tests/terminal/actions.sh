@@ -210,6 +210,9 @@ part_merge() {
     for word in DTEST.B1 girl green vinegar Tische tables; do
         grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
     done
+    # A file gets UTF-8 text, the lines still ending in CR LF.
+    grep -qF "$(printf '    Mädchen - girl\r')" "$work/printer.out" || fail "the printout lacks Mädchen in UTF-8"
+    grep -qF "$(printf '    Grün - green\r')" "$work/printer.out" || fail "the printout lacks Grün in UTF-8"
 }
 
 # Item 6: an old list of the newest older layout (a list file without its header) imported as
