@@ -48,10 +48,14 @@ bool EnterProgramDirectory() {
     programDirectoriesLookedIn.clear();
     if (!DosFindFiles("*.KXL").empty()) return true;
     std::string lookedIn = CurrentDirectory();
-    std::string home = Variable("HOME");
-    std::string candidates[] = {Variable("KWENDRIX_HOME"), home.empty() ? std::string() : home + "/kwendrix"};
-    for (const std::string& directory : candidates) {
-        if (directory.empty()) continue;
+    // The user's own KWENDRIX_HOME is the only other place when it is set: one that holds no
+    // driver is reported, not passed over for ~/kwendrix.
+    std::string directory = Variable("KWENDRIX_HOME");
+    if (directory.empty()) {
+        std::string home = Variable("HOME");
+        if (!home.empty()) directory = home + "/kwendrix";
+    }
+    if (!directory.empty()) {
         if (EnterIfItHolds(directory, "*.KXL")) return true;
         lookedIn += ", " + directory;
     }

@@ -10,8 +10,9 @@ inline std::string programDirectoriesLookedIn;   // set when no directory holds 
                                                  // the directories looked in, for the report
 
 // Makes the program directory the current directory: the current directory when it holds a
-// language driver, else $KWENDRIX_HOME, else ~/kwendrix, each only when it holds one. False
-// when none does; the current directory stays and programDirectoriesLookedIn names them.
+// language driver, else $KWENDRIX_HOME when it is set, else ~/kwendrix, each only when it holds
+// one. False when none does; the current directory stays and programDirectoriesLookedIn names
+// the directories looked in.
 bool EnterProgramDirectory();
 
 // Makes the package folder the current directory: the current directory when it holds the file

@@ -54,10 +54,10 @@ struct ProgramDirectoryCase {
 const ProgramDirectoryCase programDirectoryCases[] = {
     {"the start directory holds a driver", true, "other", true, "start", true},
     {"KWENDRIX_HOME", false, "other", true, "other", true},
-    {"KWENDRIX_HOME without a driver: ~/kwendrix", false, "empty", true, "home/kwendrix", true},
     {"KWENDRIX_HOME unset: ~/kwendrix", false, std::nullopt, true, "home/kwendrix", true},
-    {"a missing KWENDRIX_HOME: ~/kwendrix", false, "missing", true, "home/kwendrix", true},
-    {"none holds one: the start directory stays", false, "empty", false, "start", false},
+    {"KWENDRIX_HOME set but without a driver: not passed over", false, "empty", true, "start", false},
+    {"a missing KWENDRIX_HOME: not passed over", false, "missing", true, "start", false},
+    {"none holds one: the start directory stays", false, std::nullopt, false, "start", false},
 };
 
 TEST_F(PlacesTest, TheProgramDirectoryIsTheFirstThatHoldsALanguageDriver) {
@@ -88,8 +88,7 @@ TEST_F(PlacesTest, WhenNoneHoldsADriverTheDirectoriesLookedInAreNamed) {
     fs::current_path(dir / "start");
     EXPECT_FALSE(EnterProgramDirectory());
     const std::string start = fs::current_path().string();
-    EXPECT_EQ(programDirectoriesLookedIn,
-              start + ", " + (dir / "empty").string() + ", " + (dir / "home").string() + "/kwendrix");
+    EXPECT_EQ(programDirectoriesLookedIn, start + ", " + (dir / "empty").string());
     // Found at the next start: nothing is left named.
     WriteFile("start/english.kxl", "KXL\n");
     EXPECT_TRUE(EnterProgramDirectory());
