@@ -66,19 +66,7 @@ done
 
 # The trainer, started in the home too (not in ~/kwendrix): the setup, in ~/kwendrix.
 start_program "$home" "$work/as-user-kwendrix"
-wait_for "Select languagedriver" "Enter your choice:"
-key=$(screen | grep -m1 '^. English' | column78)
-[ -n "$key" ] || fail "no English driver offered"
-send "$key"
-wait_for "$(message 102)"
-send Y
-send N
-send N
-send N
-wait_for "EGA" "VGA"
-send 3
-wait_for "LPT1" "COM4"
-send 1
+answer_setup_in_english
 wait_for "UTF-8 text (files and the print spooler)"
 key=$(screen | grep -m1 'UTF-8 text' | column78)
 send "$key"

@@ -15,18 +15,7 @@ printf 'notes\n' >"$work/elsewhere/NOTES.TXT"
 
 # ~/kwendrix: the first start's setup runs there and writes its settings there.
 start_program "$work/elsewhere" "$kwendrix" "HOME='$work/home'" "KWENDRIX_HOME="
-wait_for "Select languagedriver" "Enter your choice:"
-key=$(screen | grep -m1 '^. English' | column78)
-send "$key"
-wait_for "$(message 102)"
-send Y
-send N
-send N
-send N
-wait_for "EGA" "VGA"
-send 3
-wait_for "LPT1" "COM4"
-send 1
+answer_setup_in_english
 wait_for "Plain text printer"
 send 1
 wait_for "$(message 75)"

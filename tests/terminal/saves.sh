@@ -24,14 +24,12 @@ chmod -R a+rX "$work"
 asRoot=
 if [ "$(id -u)" -eq 0 ]; then
     asRoot=1
-    command -v setpriv >/dev/null || fail "setpriv is needed to run the trainer as another user"
     chown -R 65534:65534 "$prog"
     chown 0:0 "$prog/ro"
     printf 'KX09\000\006theirs' >"$prog/THEIRS.KX"
     chown 0:0 "$prog/THEIRS.KX"
     chmod 444 "$prog/THEIRS.KX"
-    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %s\n' "'$kwendrix'" >"$work/as-nobody"
-    chmod 755 "$work/as-nobody"
+    write_as_nobody "$kwendrix"
     start_program "$prog" "$work/as-nobody"
 else
     chmod a-w "$prog/ro"

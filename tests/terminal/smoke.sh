@@ -22,22 +22,7 @@ start_program "$work/prog" "$kwendrix"
 
 # First start: the language drivers are offered with the fixed texts in both languages.
 wait_for "Selecteer taaldriver" "Select languagedriver" "Enter your choice:"
-driverKey=$(screen | grep -m1 '^. English' | column78)   # the bar's arrow may stand in column 1
-[ -n "$driverKey" ] || fail "no English driver offered"
-send "$driverKey"
-
-# Colour screen yes; keyboard help, choice by description and dead keys no.
-wait_for "$(message 102)"
-send Y
-send N
-send N
-send N
-
-# Display adapter: neither (3). Printer port: LPT1 (1).
-wait_for "EGA" "VGA"
-send 3
-wait_for "LPT1" "LPT4" "COM1" "COM4"
-send 1
+answer_setup_in_english
 
 # A printer driver is asked for when the package has one.
 if [ -n "$(find "$work/prog" -maxdepth 1 -iname '*.kxd' -print -quit)" ]; then

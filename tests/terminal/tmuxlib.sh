@@ -112,3 +112,30 @@ expect_end() {
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 # A counted text as hex.
 counted_hex() { printf '%02x' "$(printf '%s' "$1" | wc -c)"; printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
+
+# Answers a first start's setup up to its printer-driver menu: the English driver, colour yes,
+# keyboard help, choice by description and dead keys no, neither adapter, port LPT1.
+answer_setup_in_english() {
+    local key
+    wait_for "Select languagedriver" "Enter your choice:"
+    key=$(screen | grep -m1 '^. English' | column78)   # the bar's arrow may stand in column 1
+    [ -n "$key" ] || fail "no English driver offered"
+    send "$key"
+    wait_for "$(message 102)"
+    send Y
+    send N
+    send N
+    send N
+    wait_for "EGA" "VGA"
+    send 3
+    wait_for "LPT1" "LPT4" "COM1" "COM4"
+    send 1
+}
+
+# Writes $work/as-nobody, which runs the trainer as the user nobody (for a run as root that must
+# meet the permissions an ordinary user meets).
+write_as_nobody() {
+    command -v setpriv >/dev/null || fail "setpriv is needed to run the trainer as another user"
+    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %s\n' "'$1'" >"$work/as-nobody"
+    chmod 755 "$work/as-nobody"
+}

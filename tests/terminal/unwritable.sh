@@ -19,9 +19,7 @@ cp -R "$package"/. "$prog/"
 find "$prog" -maxdepth 1 -iname kxconfig.dat -delete
 chmod -R a+rX "$work"
 if [ "$(id -u)" -eq 0 ]; then
-    command -v setpriv >/dev/null || fail "setpriv is needed to run the trainer as another user"
-    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups %s\n' "'$kwendrix'" >"$work/as-nobody"
-    chmod 755 "$work/as-nobody"
+    write_as_nobody "$kwendrix"
     start_program "$prog" "$work/as-nobody"
 else
     chmod a-w "$prog"
