@@ -6,6 +6,11 @@
 // Then the page's own file handling: a printout in the print view, a TSV file added from the
 // computer, the archive of the user's files, and the update from files picked as drive A:.
 //
+// Then every other main menu item on the lists saved before, each through its main path: the
+// look-up, the append, the edit and the search with the list file's bytes, the merge and the
+// import of an old list with the new file's bytes, the single pass with the list of its wrong
+// answers, the drill, the letter-guessing game, and the settings asked again (monochrome).
+//
 // node page_test.mjs SITE PACKAGE   (SITE from scripts/build-web, PACKAGE the native package folder)
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -320,6 +325,222 @@ try {
     await page.click('#restore-package');
     await waitForStart(page);
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu with the font file back');
+  });
+
+  // ---- The other main menu items, each on lists saved earlier in the test ----
+
+  // The main menu's last item: no other screen shows it, so the action has ended when it is there.
+  const mainMenu = 'Leave the program....';
+  const listFile = async (name) => Buffer.from(await page.evaluate((path) => Array.from(FS.readFile(path)), `/kwendrix/${name}`));
+  const counted = (...texts) => Buffer.concat(texts.map((text) => Buffer.concat([Buffer.from([text.length]), Buffer.from(text, 'latin1')])));
+  const webHeader = Buffer.concat([Buffer.from('KX09\x01', 'latin1'), counted('Web words')]);
+
+  // Picks a list in the list browser: the bar (between the arrows) is moved down to its row.
+  async function chooseList(name, what) {
+    await waitForScreen(page, `${name} `, what);
+    const rows = await screenRows(page);
+    const bar = rows.findIndex((row) => row.startsWith('\u2192 '));
+    const wanted = rows.findIndex((row) => row.slice(2).startsWith(`${name} `));
+    assert.ok(bar >= 0 && wanted >= bar, `the browser shows ${name} below the bar:\n${rows.join('\n')}`);
+    for (let k = bar; k < wanted; k++) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+  }
+
+  // Answers the question on the screen: the lowest row holding a word of the pairs is the question.
+  async function answerAny(pairsAsked, rightFor, what) {
+    await waitForScreen(page, 'Your answer:', what);
+    const rows = await screenRows(page);
+    for (let r = rows.length - 1; r >= 0; r--) {
+      const pair = pairsAsked.find(([foreign]) => rows[r].includes(foreign));
+      if (pair) {
+        await keys(page, `type:${rightFor(pair) ? pair[1] : 'wrong'}`, 'Enter');
+        return pair;
+      }
+    }
+    throw new Error(`${what}: no question on the screen:\n${rows.join('\n')}`);
+  }
+
+  await step('item E looks up a word of the list', async () => {
+    await keys(page, 'e', '2');
+    await chooseList('DWEB!1.B1', 'the browser of the look-up');
+    await waitForScreen(page, 'Search the foreign words (F) or the translations (T)?', 'the look-up');
+    await keys(page, 'f');
+    await waitForScreen(page, 'Word to look up:', 'the look-up');
+    await keys(page, 'type:Haus', 'Enter');
+    await waitForScreen(page, 'Look up another word?', 'the word found');
+    assert.ok((await screenRows(page)).some((row) => row.includes('Haus') && row.includes('house')), 'Haus = house is shown');
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the look-up');
+  });
+
+  await step('item 8 appends a pair to the list', async () => {
+    await keys(page, '8', '2');
+    await chooseList('DWEB!1.B1', 'the browser of the append');
+    await waitForScreen(page, '4 Foreign word:', 'the append after the three pairs');
+    await keys(page, 'type:Tisch', 'Enter', 'type:table', 'Enter');
+    await waitForScreen(page, '5 Foreign word:', 'the fifth pair');
+    await keys(page, 'Enter');
+    await waitForScreen(page, mainMenu, 'main menu after the append');
+    assert.equal((await listFile('DWEB!1.B1')).toString('hex'), Buffer.concat([webHeader,
+      counted('M\x84dchen', 'girl', 'T\x81r', 'door', 'Haus', 'house', 'Tisch', 'table')]).toString('hex'));
+  });
+
+  await step('item 2 goes through the list and changes one pair', async () => {
+    await keys(page, '2', '2');
+    await chooseList('DWEB!1.B1', 'the browser of the edit');
+    await waitForScreen(page, '1 M\u00e4dchen, girl', 'the first pair');
+    await waitForScreen(page, 'Change this pair?', 'the edit question');
+    await keys(page, 'n');
+    await waitForScreen(page, '2 T\u00fcr, door', 'the second pair');
+    await keys(page, 'n');
+    await waitForScreen(page, '3 Haus, house', 'the third pair');
+    await keys(page, 'y');
+    await waitForScreen(page, 'Foreign word:', 'the pair retyped');
+    await keys(page, 'type:Haus', 'Enter');
+    await waitForScreen(page, 'Translation:', 'the pair retyped');
+    await keys(page, 'type:home', 'Enter');
+    await waitForScreen(page, '4 Tisch, table', 'the fourth pair');
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the edit');
+    assert.equal((await listFile('DWEB!1.B1')).toString('hex'), Buffer.concat([webHeader,
+      counted('M\x84dchen', 'girl', 'T\x81r', 'door', 'Haus', 'home', 'Tisch', 'table')]).toString('hex'));
+  });
+
+  await step('item 3 finds a pair by its foreign word and changes it', async () => {
+    await keys(page, '3', '2');
+    await chooseList('DWEB!1.B1', 'the browser of the search');
+    await waitForScreen(page, 'Search the foreign words (F) or the translations (T)?', 'the search');
+    await keys(page, 'f');
+    await waitForScreen(page, 'Search for:', 'the search');
+    await keys(page, 'type:Tisch', 'Enter');
+    await waitForScreen(page, 'Tisch, table', 'the pair found');
+    await keys(page, 'type:Tische', 'Enter');
+    await waitForScreen(page, 'Translation:', 'the pair retyped');
+    await keys(page, 'type:tables', 'Enter');
+    await waitForScreen(page, 'Search again?', 'the pair changed');
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the search');
+    assert.equal((await listFile('DWEB!1.B1')).toString('hex'), Buffer.concat([webHeader,
+      counted('M\x84dchen', 'girl', 'T\x81r', 'door', 'Haus', 'home', 'Tische', 'tables')]).toString('hex'));
+  });
+
+  await step('item 7 merges two lists into a new one', async () => {
+    await keys(page, '7', '2');
+    await waitForScreen(page, 'Choose list 1 to merge', 'the merge');
+    await chooseList('DWEB!1.B1', 'the first list of the merge');
+    await waitForScreen(page, 'Choose list 2 to merge', 'the merge');
+    await chooseList('DTIER!1.B1', 'the second list of the merge');
+    await waitForScreen(page, 'Merge another list?', 'the merge');
+    await keys(page, 'n');
+    await waitForScreen(page, 'Name the merged list.', 'the merged list named');
+    await waitForScreen(page, 'Build the file name', 'the merged list named');
+    await keys(page, 'n', 'type:DMIX!1.B1', 'Enter');
+    await waitForScreen(page, 'Description:', 'the merged list described');
+    await keys(page, 'type:Mixed', 'Enter');
+    await waitForScreen(page, mainMenu, 'main menu after the merge');
+    assert.equal((await listFile('DMIX!1.B1')).toString('hex'), Buffer.concat([Buffer.from('KX09\x01', 'latin1'),
+      counted('Mixed', 'M\x84dchen', 'girl', 'T\x81r', 'door', 'Haus', 'home', 'Tische', 'tables',
+        'K\x84fer', 'beetle', 'Hund', 'dog')]).toString('hex'));
+  });
+
+  await step('item 6 imports an old list', async () => {
+    await page.evaluate(() => FS.writeFile('/kwendrix/DKERN^12.B2', new Uint8Array([4, 72, 97, 117, 115, 5, 104, 111, 117, 115, 101,
+      3, 83, 101, 101, 4, 108, 97, 107, 101])));
+    await keys(page, '6');
+    await waitForScreen(page, 'Word list of version 7.x/8.x', 'the versions of the import');
+    await keys(page, '6');
+    await waitForScreen(page, 'German', 'the language of the import');
+    await keys(page, '2');
+    await waitForScreen(page, 'Book (extension part, at most 2 characters):', 'the book');
+    await keys(page, 'type:2', 'Enter');
+    await waitForScreen(page, 'Lesson (first name part):', 'the lesson');
+    await keys(page, 'type:KERN', 'Enter');
+    await waitForScreen(page, 'Part (second name part):', 'the part');
+    await keys(page, 'type:12', 'Enter');
+    await waitForScreen(page, mainMenu, 'main menu after the import');
+    const bytes = await listFile('DKERN!12.B2');
+    assert.equal(bytes.subarray(0, 5).toString('latin1'), 'KX09\x01', 'signature and German');
+    const records = counted('Haus', 'house', 'See', 'lake');
+    assert.equal(bytes.subarray(bytes.length - records.length).toString('hex'), records.toString('hex'), 'the pairs');
+  });
+
+  const animals = [['K\u00e4fer', 'beetle'], ['Hund', 'dog']];
+  await step('item C: one pass, and its wrong answer saved as a list', async () => {
+    await keys(page, 'c', '2');
+    await chooseList('DTIER!1.B1', 'the browser of the single pass');
+    await keys(page, '2');
+    for (let k = 0; k < animals.length; k++) {
+      await answerAny(animals, ([foreign]) => foreign === 'Hund', `question ${k + 1} of the pass`);
+    }
+    await waitForScreen(page, 'Save the wrongly answered pairs as a new list?', 'the end of the pass');
+    await keys(page, 'y');
+    await waitForScreen(page, 'Build the file name', 'the list of wrong answers named');
+    await keys(page, 'n', 'type:DWRONG!1.B1', 'Enter');
+    await waitForScreen(page, 'Description:', 'the list of wrong answers described');
+    await keys(page, 'type:Wrong', 'Enter');
+    await waitForScreen(page, 'Practise again?', 'the end of the pass');
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the pass');
+    assert.equal((await listFile('DWRONG!1.B1')).toString('hex'), Buffer.concat([Buffer.from('KX09\x01', 'latin1'),
+      counted('Wrong', 'K\x84fer', 'beetle')]).toString('hex'));
+  });
+
+  await step('item B drills the list until every pair is right', async () => {
+    await keys(page, 'b', '2');
+    await chooseList('DTIER!1.B1', 'the browser of the drill');
+    await keys(page, '2');
+    for (let k = 0; k < animals.length; k++) {
+      await answerAny(animals, () => true, `question ${k + 1} of the drill`);
+    }
+    await waitForScreen(page, '2 questions were needed for 2 pairs.', 'the end of the drill');
+    await waitForScreen(page, 'Practise again?', 'the end of the drill');
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the drill');
+  });
+
+  await step('item D: a word guessed letter by letter', async () => {
+    await keys(page, 'd', '2');
+    await chooseList('DTIER!1.B1', 'the browser of the game');
+    await waitForScreen(page, 'Foreign word-Translation', 'the direction of the game');
+    await keys(page, '2');
+    await waitForScreen(page, 'Show the other side as a hint?', 'the hint question');
+    await keys(page, 'y');
+    await waitForScreen(page, 'How many words', 'number of words');
+    await keys(page, 'type:1', 'Enter');
+    await waitForScreen(page, 'Tries left: 11', 'the game');
+    const rows = await screenRows(page);
+    const [foreign, translation] = animals.find(([word]) => rows.some((row) => row.trimEnd() === word));
+    const letters = [...new Set(translation)];
+    await keys(page, ...letters.slice(0, -1));
+    const shown = [...translation].map((c) => (letters.slice(0, -1).includes(c) ? c.toUpperCase() : '.')).join('');
+    await waitForScreen(page, shown, `the letters of ${translation} for ${foreign}`);
+    await waitForScreen(page, `Letters tried: ${letters.slice(0, -1).join('').toUpperCase()}`, 'the letters tried');
+    await keys(page, letters[letters.length - 1]);
+    await waitForScreen(page, mainMenu, 'main menu after the game');
+  });
+
+  await step('item 5 asks the settings again and writes them', async () => {
+    const before = await listFile('kxconfig.dat');
+    const colourByte = 1 + before[0];   // after the counted name of the language driver
+    assert.equal(before[colourByte], 1, 'a colour screen before');
+    // The status line's background, left of its centred text.
+    const statusPixel = () => page.evaluate(() => Array.from(
+      document.getElementById('screen').getContext('2d').getImageData(0, 24 * 16, 1, 1).data.slice(0, 3)));
+    const [red, green, blue] = await statusPixel();
+    assert.ok(blue > red && blue > green, `the status line is blue: ${[red, green, blue]}`);
+    await keys(page, '5');
+    await waitForScreen(page, 'Select languagedriver', 'the settings');
+    await keys(page, '1', 'n', 'n', 'y', 'y', '2', '1', '1');   // as before, but a monochrome screen
+    await waitForScreen(page, mainMenu, 'main menu after the settings');
+    const expected = Buffer.from(before);
+    expected[colourByte] = 0;
+    assert.equal((await listFile('kxconfig.dat')).toString('hex'), expected.toString('hex'));
+    const grey = await statusPixel();
+    assert.ok(grey[0] > 0 && grey.every((value) => value === grey[0]), `the status line is light grey at once: ${grey}`);
+  });
+
+  await step('no script errors in the other items', () => {
+    assert.deepEqual(pageErrors, []);
   });
 } catch (error) {
   // reported by step
