@@ -50,7 +50,6 @@ const screen = {
 const keys = { queue: [], waiting: null };
 let startMs = null;                // when the trainer first waited for a key
 let runEnded = false;
-let codePage = [];                 // the characters of code page 437, from the trainer
 let printedText = '';              // the last printout, for its download
 const output = [];                 // what the trainer wrote to standard output (a run-time error)
 
@@ -166,9 +165,6 @@ const page = {
   syncFiles() {
     refreshListChoice();
     return syncStoredFiles();
-  },
-  setCodePage(glyphs) {
-    codePage = [...glyphs];
   },
   showPrintout() {
     const bytes = [];

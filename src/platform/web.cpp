@@ -29,7 +29,6 @@ EM_JS(void, PageSetRowText, (int row, const char* text), {
 EM_JS(void, PageSetCursor, (int column, int row), { Module.kwPage.setCursor(column, row); });
 EM_JS(void, PageBell, (), { Module.kwPage.bell(); });
 EM_JS(void, PageShowPrintout, (), { Module.kwPage.showPrintout(); });
-EM_JS(void, PageSetCodePage, (const char* glyphs), { Module.kwPage.setCodePage(UTF8ToString(glyphs)); });
 EM_ASYNC_JS(int, PageNextKey, (), { return await Module.kwPage.nextKey(); });
 EM_ASYNC_JS(void, PageSyncFiles, (), { await Module.kwPage.syncFiles(); });
 
@@ -124,10 +123,6 @@ const ScreenBackend webBackend = {UpdatePage, WaitPageKey, RingBell, RestorePage
 }  // namespace
 
 void StartWebScreen() {
-    // The page reads printouts (code page 437 bytes) with the same table the screen is shown by.
-    std::string glyphs;
-    for (int code = 0; code < 256; ++code) AppendUtf8(glyphs, UnicodeFromCp437(static_cast<std::uint8_t>(code), false));
-    PageSetCodePage(glyphs.c_str());
     screenBackend = &webBackend;
     syncedChanges = filesChanged;
     shownPrintouts = printoutsDone;
