@@ -241,8 +241,8 @@ function packKey(event) {
   return code | modifiers;
 }
 
-function packNamedKey(spec) {
-  const [modifier, key] = spec.split(':');
+function packNamedKey(written) {
+  const [modifier, key] = written.split(':');
   const modifiers = modifier === 'ctrl' ? keyCtrl : modifier === 'alt' ? keyAlt : 0;
   const named = pageKeyNames.indexOf(key);
   return named > 0 ? keyNamed | named | modifiers : key.codePointAt(0) | modifiers;

@@ -17,16 +17,11 @@ class ConfigTest : public ScriptedTest {
 protected:
     void SetUp() override {
         ScriptedTest::SetUp();
-        ClearPrinterSequences();
         WriteFile("NL.KXL", LanguageDriverBytes("Nederlands", NumberedMessages("N"), {"VW", "JN", "OS", "AT"}));
         std::vector<std::string> sequences(46, "");
         sequences[0] = "\x1bR";     // code 209
         sequences[16] = "c";        // code 226
         WriteFile("PLAIN.KXD", PrinterDriverBytes("Plain", sequences));
-    }
-    void TearDown() override {
-        ClearPrinterSequences();
-        ScriptedTest::TearDown();
     }
     // The settings part of a file: driver name, colour, help, port, display, browse, dead keys.
     static std::string Settings(const std::string& driver, std::string flags4 = std::string("\x01\x00", 2), std::string port = "\x04LPT2",

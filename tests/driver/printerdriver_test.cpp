@@ -15,14 +15,6 @@ namespace {
 
 class PrinterDriverTest : public ScriptedTest {
 protected:
-    void SetUp() override {
-        ScriptedTest::SetUp();
-        ClearPrinterSequences();
-    }
-    void TearDown() override {
-        ClearPrinterSequences();
-        ScriptedTest::TearDown();
-    }
     // -1 when the driver was loaded, 0 when it was not, the exit code of a stop otherwise.
     int LoadStops(const std::string& name) {
         try {

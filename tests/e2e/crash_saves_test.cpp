@@ -69,16 +69,6 @@ protected:
         return false;
     }
 
-    // Names of the directory that start with a dot: what an unfinished save leaves.
-    std::vector<std::string> HiddenFiles() {
-        std::vector<std::string> hidden;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            std::string name = entry.path().filename().string();
-            if (name[0] == '.') hidden.push_back(name);
-        }
-        return hidden;
-    }
-
     // The names the list browser offers for list language `language`.
     std::vector<std::string> Offered(std::uint8_t language) {
         listLanguage = language;

@@ -44,24 +44,9 @@ protected:
     }
     void TearDown() override {
         ReleaseList();
-        ClearPrinterSequences();
         unsetenv("KWENDRIX_DRIVE_B");
         unsetenv("KWENDRIX_LPT1");
         ScriptedTest::TearDown();
-    }
-    // Names below the test directory that start with a dot: what an unfinished save leaves.
-    std::vector<std::string> HiddenFiles() {
-        std::vector<std::string> hidden;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-            std::string name = entry.path().filename().string();
-            if (name[0] == '.') hidden.push_back(name);
-        }
-        return hidden;
-    }
-    int RowOf(const std::string& line) {
-        for (int y = 1; y <= 24; ++y)
-            if (RowTrimmed(y) == line) return y;
-        return 0;
     }
 };
 

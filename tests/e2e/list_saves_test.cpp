@@ -63,15 +63,6 @@ protected:
         StartStore();
         Window(1, 1, 80, 24);
     }
-    // Names below the test folder that start with a dot: what an unfinished save leaves.
-    std::vector<std::string> HiddenFiles() {
-        std::vector<std::string> hidden;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-            std::string name = entry.path().filename().string();
-            if (name[0] == '.') hidden.push_back(name);
-        }
-        return hidden;
-    }
     // Runs an action that must end by itself, not through the run-time error stop.
     void RunToTheEnd(void (*run)()) {
         try {

@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         StartStore();
-        ClearPrinterSequences();
         Window(1, 1, 80, 24);
         messageTable[78] = "#1 entries printed.";
         messageTable[27] = "Printer not ready.";
@@ -30,7 +29,6 @@ protected:
     }
     void TearDown() override {
         unsetenv("KWENDRIX_LPT1");
-        ClearPrinterSequences();
         ScriptedTest::TearDown();
     }
     void UsePrinter(const std::string& path) { setenv("KWENDRIX_LPT1", path.c_str(), 1); }
@@ -51,13 +49,6 @@ protected:
         }
         WriteFile("TEST.KXD", bytes);
         LoadPrinterDriver("TEST.KXD");
-    }
-
-    int RowOf(const std::string& line) {
-        for (int y = 1; y <= 24; ++y) {
-            if (RowTrimmed(y) == line) return y;
-        }
-        return 0;
     }
 };
 

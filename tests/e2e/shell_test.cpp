@@ -25,13 +25,8 @@ class ShellTest : public ScriptedTest {
 protected:
     void SetUp() override {
         ScriptedTest::SetUp();
-        ClearPrinterSequences();
         WriteLanguage("EN.KXL", "English", "E", "YN", "by #1 for #2#3");
         WriteLanguage("NL.KXL", "Nederlands", "N", "JN", "door #1 voor #2");
-    }
-    void TearDown() override {
-        ClearPrinterSequences();
-        ScriptedTest::TearDown();
     }
     void WriteLanguage(const std::string& file, const std::string& language, const std::string& prefix,
                        const std::string& yesNo, const std::string& credit) {

@@ -20,14 +20,6 @@ namespace {
 
 class SetupTest : public ScriptedTest {
 protected:
-    void SetUp() override {
-        ScriptedTest::SetUp();
-        ClearPrinterSequences();
-    }
-    void TearDown() override {
-        ClearPrinterSequences();
-        ScriptedTest::TearDown();
-    }
     void WriteDriver(const std::string& file, const std::string& language, const std::string& prefix,
                      const std::string& yesNo = "JN") {
         std::vector<std::string> messages = NumberedMessages(prefix);

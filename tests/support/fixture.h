@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lists/store.h"
 #include "platform/screen.h"
@@ -43,6 +44,21 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool FileThere(const std::string& name) { return std::filesystem::exists(dir / name); }
+    // The first of rows 1 to 24 that shows exactly `line` (trailing blanks aside), 0 for none.
+    int RowOf(const std::string& line) {
+        for (int y = 1; y <= 24; ++y)
+            if (RowTrimmed(y) == line) return y;
+        return 0;
+    }
+    // Names below the test directory that start with a dot: what an unfinished save leaves.
+    std::vector<std::string> HiddenFiles() {
+        std::vector<std::string> hidden;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (name[0] == '.') hidden.push_back(name);
+        }
+        return hidden;
+    }
 
     // Screen row y (1..25) as 80 characters, or its first `width` characters.
     std::string Row(int y, int width = screenWidth) { return ScreenRowText(y).substr(0, width); }

@@ -51,15 +51,7 @@ start_trainer() {
     } >"$work/run.sh"
     chmod +x "$work/trainer.sh" "$work/run.sh"
     rm -f "$work/rc" "$work/rc.tmp" "$work/pid"
-    printf 'set -g status off\n' >"$work/tmux.conf"
-    tmux_ kill-server 2>/dev/null
-    # The old server may still be on its way out: a few tries.
-    local try
-    for try in 1 2 3 4 5; do
-        tmux_ -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s term "$work/run.sh" 2>/dev/null && return 0
-        sleep 0.2
-    done
-    fail "tmux could not start"
+    start_pane 'set -g status off\n'
 }
 
 # Keys for the trainer; the next step waits for what they show.

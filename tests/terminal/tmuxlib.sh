@@ -80,7 +80,13 @@ start_program() {
     } >"$work/run.sh"
     chmod +x "$work/run.sh"
     rm -f "$work/rc"
-    printf 'set -g remain-on-exit on\nset -g status off\n' >"$work/tmux.conf"
+    start_pane 'set -g remain-on-exit on\nset -g status off\n'
+}
+
+# Starts the private tmux server with one 80 x 25 pane running $work/run.sh; its settings are
+# the printf format given.
+start_pane() {
+    printf "$1" >"$work/tmux.conf"
     tmux_ kill-server 2>/dev/null
     # The server just told to end may still hold the socket ("server exited unexpectedly"):
     # a few tries.

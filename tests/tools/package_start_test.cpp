@@ -20,10 +20,6 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(KW_PACKAGE_DIR))
             std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     }
-    void TearDown() override {
-        ClearPrinterSequences();
-        ScriptedTest::TearDown();
-    }
     // Runs the trainer until it waits for a key that was not queued.
     void RunUntilKeysRunOut(const std::string& keys) {
         QueueKeys(keys);
