@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "driver/messages.h"
 #include "lists/store.h"
@@ -67,20 +69,39 @@ std::string_view TakeCounted(ListReader& reader) {
     return TakeBytes(reader, ByteAt(TakeBytes(reader, 1).data()));
 }
 
-// A slot's text as the file holds it (a damaged length counts as the slot's 80 characters),
-// put at `out`; the bytes it took.
-std::size_t PutSlot(char* out, const PairSlot& slot) {
-    const std::size_t length = slot.length <= maxPairText ? slot.length : maxPairText;
-    out[0] = static_cast<char>(length);
-    std::copy(slot.chars, slot.chars + length, out + 1);
+// A slot holds a counted text as the file does, so a text moves between them as one copy of a
+// whole slot's bytes (a fixed size, cheaper than a copy of the text's own length); the length
+// byte is then mended where the text is longer than a slot.
+static_assert(sizeof(PairSlot) == 1 + maxPairText && std::is_trivially_copyable_v<PairSlot>);
+
+// The counted text at `counted` (a slot's size of bytes readable there) into the slot, keeping
+// its first maxPairText characters; the bytes it took in the file.
+std::size_t TakeSlot(PairSlot& slot, const char* counted) {
+    const std::size_t length = ByteAt(counted);
+    std::memcpy(&slot, counted, sizeof(PairSlot));
+    if (length > maxPairText) slot.length = maxPairText;
     return 1 + length;
 }
 
-// Writes the bytes gathered once they are at least `atLeast` (at the end: all that are left).
-void FlushWriter(ListWriter& writer, std::size_t atLeast) {
-    if (writer.used < atLeast || writer.used == 0) return;
-    if (writer.error == dosOk) writer.error = DosWrite(*writer.file, writer.buffer.data(), writer.used);
-    writer.used = 0;
+// A slot's text as the file holds it (a damaged length counts as the slot's 80 characters),
+// put at `out` (room for a whole slot there); the bytes it took.
+std::size_t PutSlot(char* out, const PairSlot& slot) {
+    const std::size_t length = slot.length <= maxPairText ? slot.length : maxPairText;
+    std::memcpy(out, &slot, sizeof(PairSlot));
+    out[0] = static_cast<char>(length);
+    return 1 + length;
+}
+
+// Writes a whole piece once one is gathered, keeping the bytes after it for the next, so that
+// every write starts and ends on a piece boundary of the file: the system then keeps each piece
+// in large pages, and the sync before the rename writes them out sooner than it writes pieces
+// that straddle pages. At the end (`all`), what is left.
+void FlushWriter(ListWriter& writer, bool all) {
+    const std::size_t count = all ? writer.used : writer.used >= listPieceBytes ? listPieceBytes : 0;
+    if (count == 0) return;
+    if (writer.error == dosOk) writer.error = DosWrite(*writer.file, writer.buffer.data(), count);
+    std::copy(writer.buffer.begin() + count, writer.buffer.begin() + writer.used, writer.buffer.begin());
+    writer.used -= count;
 }
 
 }  // namespace
@@ -112,6 +133,7 @@ int ReadListFileHeader(ListReader& reader, ListHeader& header) {
 }
 
 bool ListReaderAtEnd(ListReader& reader) {
+    if (reader.pos < reader.end) return false;
     int error = dosOk;
     if (!FillReader(reader, 1, error) && error != dosOk) RunError(error);
     return reader.pos == reader.end;
@@ -119,15 +141,12 @@ bool ListReaderAtEnd(ListReader& reader) {
 
 void ReadListRecord(ListReader& reader, std::uint16_t i) {
     int error = dosOk;
-    if (FillReader(reader, maxFileRecordBytes, error)) {
-        // The whole record is in the buffer, however long its texts.
+    if (reader.end - reader.pos >= maxFileRecordBytes || FillReader(reader, maxFileRecordBytes, error)) {
+        // The whole record is in the buffer, however long its texts, and a slot's size beyond
+        // the start of each.
         const char* record = reader.buffer.data() + reader.pos;
-        const std::size_t foreignLength = ByteAt(record);
-        const char* translation = record + 1 + foreignLength;
-        const std::size_t translationLength = ByteAt(translation);
-        SetForeignWord(i, std::string_view(record + 1, foreignLength));
-        SetTranslation(i, std::string_view(translation + 1, translationLength));
-        reader.pos += 2 + foreignLength + translationLength;
+        const std::size_t foreignBytes = TakeSlot(currentBlock->foreign[i % pairsPerBlock], record);
+        reader.pos += foreignBytes + TakeSlot(currentBlock->translation[i % pairsPerBlock], record + foreignBytes);
         return;
     }
     if (error != dosOk) RunError(error);
@@ -159,11 +178,11 @@ void WriteListRecord(ListWriter& writer, std::uint16_t i) {
     char* out = writer.buffer.data() + writer.used;
     const std::size_t foreignBytes = PutSlot(out, currentBlock->foreign[i % pairsPerBlock]);
     writer.used += foreignBytes + PutSlot(out + foreignBytes, currentBlock->translation[i % pairsPerBlock]);
-    FlushWriter(writer, listPieceBytes);
+    FlushWriter(writer, false);
 }
 
 int FinishListWriter(ListWriter& writer) {
-    FlushWriter(writer, 0);
+    FlushWriter(writer, true);
     return writer.error;
 }
 

@@ -12,10 +12,13 @@ inline constexpr std::uint16_t maxListEntries = 16383;
 inline constexpr int pairsPerBlock = 64;
 inline constexpr std::size_t listBlockBytes = 10372;   // what the memory test asks for
 
-// A counted text of at most 80 characters in a slot of 81 bytes.
+// A counted text of at most 80 characters in a slot of 81 bytes, laid out as a list file holds
+// a counted text. Only the first `length` characters are the text; the bytes after them mean
+// nothing and are not cleared: a new block's slots are empty by their length alone, and a text
+// read from a file brings along the bytes that followed it there.
 struct PairSlot {
     std::uint8_t length = 0;
-    char chars[80] = {};
+    char chars[80];
 };
 
 struct ListBlock {

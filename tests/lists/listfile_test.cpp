@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,23 @@ TEST_F(ListFileTest, SavedListLoadsBackEqual) {
     }
 }
 
+TEST_F(ListFileTest, AListOfSeveralPiecesIsWrittenByteForByte) {
+    // Texts of many lengths, so that the pieces the writer hands on end inside records.
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 8000; ++i) {
+        pairs.push_back({std::string(i % 81, static_cast<char>('a' + i % 26)),
+                         std::string(80 - i % 73, static_cast<char>(0x80 + i % 100))});
+    }
+    listLanguage = 5;
+    listDescription = "pieces";
+    FillStore(pairs);
+    listFileName = "PIECES";
+    ASSERT_TRUE(SaveList());
+    const std::string bytes = ReadFile("PIECES");
+    ASSERT_GT(bytes.size(), 2 * listPieceBytes);
+    EXPECT_TRUE(bytes == ListFileBytes(5, "pieces", pairs));
+}
+
 TEST_F(ListFileTest, SignatureIsNotCompared) {
     WriteFile("OTHER", std::string("ABCD\x02\x01", 6) + "d" + ListRecordBytes("dog", "Hund"));
     Load("OTHER");
@@ -160,6 +179,35 @@ TEST_F(ListFileTest, OversizedLengthsKeepWhatFitsAndTheRecordsAfter) {
     EXPECT_EQ(pairs[1].translation, std::string(80, 'T'));
     EXPECT_EQ(pairs[2].foreign, "three");
     EXPECT_EQ(pairs[2].translation, "3");
+}
+
+TEST_F(ListFileTest, ALoadedListSavesOnlyTheTextsOfItsSlots) {
+    // A slot takes a whole slot's bytes from the file, so beside a short text it holds the
+    // bytes that followed it there; the save writes the texts alone. Full records after the
+    // mixed ones make the file long enough for the reader's whole-record path.
+    const std::string mixed = ListRecordBytes("a", "bc") + ListRecordBytes(std::string(90, 'F'), "one") +
+                              ListRecordBytes("", std::string(255, 'T')) + ListRecordBytes("xyz", "");
+    const std::string mixedCut = ListRecordBytes("a", "bc") + ListRecordBytes(std::string(80, 'F'), "one") +
+                                 ListRecordBytes("", std::string(80, 'T')) + ListRecordBytes("xyz", "");
+    std::string full;
+    for (int i = 0; i < 8; ++i) full += ListRecordBytes(std::string(80, 'p'), std::string(80, 'q'));
+    WriteFile("MIXED", ListHeaderBytes(2, "mixed") + mixed + full + mixed);
+    Load("MIXED");
+    listFileName = "SAVED";
+    ASSERT_TRUE(SaveList());
+    EXPECT_EQ(ReadFile("SAVED"), ListHeaderBytes(2, "mixed") + mixedCut + full + mixedCut);
+}
+
+TEST_F(ListFileTest, ADamagedSlotLengthSavesAsAFullSlot) {
+    FillStore({{"dog", "Hund"}, {"cat", "Katze"}});
+    SeekEntryBlock(1);
+    PairSlot& slot = currentBlock->foreign[1];
+    std::fill(std::begin(slot.chars), std::end(slot.chars), 'z');
+    slot.length = 200;
+    listFileName = "DAMAGED";
+    ASSERT_TRUE(SaveList());
+    EXPECT_EQ(ReadFile("DAMAGED"), ListHeaderBytes(listLanguage, listDescription) +
+                                       ListRecordBytes(std::string(80, 'z'), "Hund") + ListRecordBytes("cat", "Katze"));
 }
 
 TEST_F(ListFileTest, RecordsReadTheSameWhereverTheReadPiecesEnd) {
