@@ -276,13 +276,17 @@ void NameListFileAgain(int overwriteQuestion) {
     }
 }
 
-bool ChooseAndLoadList(bool clearScreen) {
+// The file chooser, then whether the chosen file is there: false, after the notice, when not.
+static bool ChooseExistingListFile(bool clearScreen) {
     ChooseListFile(clearScreen, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return false;
-    }
+    if (FileExists(listFileName)) return true;
+    ReportFileNotFound();
+    ReleaseList();
+    return false;
+}
+
+bool ChooseAndLoadList(bool clearScreen) {
+    if (!ChooseExistingListFile(clearScreen)) return false;
     LoadList();
     return true;
 }
@@ -292,12 +296,7 @@ void SaveListUntilSaved() {
 }
 
 bool ChooseAndLoadWholeList(bool clearScreen) {
-    ChooseListFile(clearScreen, false);
-    if (!FileExists(listFileName)) {
-        ReportFileNotFound();
-        ReleaseList();
-        return false;
-    }
+    if (!ChooseExistingListFile(clearScreen)) return false;
     if (LoadList()) return true;
     // Saved back, the pairs that did not fit would be lost from the file: the limit notice
     // (message 62) has been shown, and the action ends without writing.

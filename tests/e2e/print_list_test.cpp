@@ -145,11 +145,7 @@ TEST_F(PrintTest, APrinterThatRefusesWritesAsksTryAgainOrStop) {
     PrintList();
     EXPECT_EQ(KeysLeft(), 0u);
     // Each try of the first write step fails again; the stop returns without the report.
-    EXPECT_EQ(RowTrimmed(2), "Printer not ready.");
-    EXPECT_EQ(RowTrimmed(3), "R = retry, S = stop: R");
-    EXPECT_EQ(RowTrimmed(4), "Printer not ready.");
-    EXPECT_EQ(RowTrimmed(5), "R = retry, S = stop: S");
-    EXPECT_EQ(RowOf("3 entries printed."), 0);
+    ExpectTriedAgainThenStopped(2, "3 entries printed.");
     // Set directly, so a monochrome screen shows them too.
     EXPECT_EQ(CellAttr(1, 2), 4);
     EXPECT_EQ(CellAttr(1, 3), 14);

@@ -32,6 +32,16 @@ protected:
         ScriptedTest::TearDown();
     }
     void UsePrinter(const std::string& path) { setenv("KWENDRIX_LPT1", path.c_str(), 1); }
+    // From `row` down: the printer failed, was tried again (R), failed again and was given up (S);
+    // and no line reports the entries printed.
+    void ExpectTriedAgainThenStopped(int row, const std::string& printedReport) {
+        ASSERT_GT(row, 0) << "no printer failure on the screen";
+        EXPECT_EQ(RowTrimmed(row), "Printer not ready.");
+        EXPECT_EQ(RowTrimmed(row + 1), "R = retry, S = stop: R");
+        EXPECT_EQ(RowTrimmed(row + 2), "Printer not ready.");
+        EXPECT_EQ(RowTrimmed(row + 3), "R = retry, S = stop: S");
+        EXPECT_EQ(RowOf(printedReport), 0);
+    }
     std::string Printout() { return ReadFile("PRINTER.OUT"); }
 
     // A printer driver with the given sequences (every other covered code empty), loaded.

@@ -117,11 +117,7 @@ TEST_F(PrintTargetTest, ACommandThatFailsIsAPrinterFailureAndTryAgainPrintsItAll
     QueueKeys(PickList("RLIST.B1") + "R" + "S");
     PrintList();
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(RowTrimmed(2), "Printer not ready.");
-    EXPECT_EQ(RowTrimmed(3), "R = retry, S = stop: R");
-    EXPECT_EQ(RowTrimmed(4), "Printer not ready.");
-    EXPECT_EQ(RowTrimmed(5), "R = retry, S = stop: S");
-    EXPECT_EQ(RowOf("5 entries printed."), 0);
+    ExpectTriedAgainThenStopped(2, "5 entries printed.");
     EXPECT_EQ(ReadFile("TRIES"), russianText + russianText);
     EXPECT_EQ(firstBlock->next, nullptr);
 }
@@ -157,12 +153,7 @@ TEST_F(PrintTargetTest, APipeWhoseReaderGoesAwayIsAPrinterFailureNotTheEndOfTheP
     waitpid(child, &status, 0);
     EXPECT_EQ(KeysLeft(), 0u);
     // Try again fails again, stop returns to the menu; the program is still here to say so.
-    int row = 2;
-    while (row < 24 && RowTrimmed(row) != "Printer not ready.") ++row;
-    EXPECT_EQ(RowTrimmed(row + 1), "R = retry, S = stop: R");
-    EXPECT_EQ(RowTrimmed(row + 2), "Printer not ready.");
-    EXPECT_EQ(RowTrimmed(row + 3), "R = retry, S = stop: S");
-    EXPECT_EQ(RowOf("5000 entries printed."), 0);
+    ExpectTriedAgainThenStopped(RowOf("Printer not ready."), "5000 entries printed.");
     EXPECT_EQ(ReadFile("READ"), "LONG.KX 7-3-1996 14:05\r\n\r\n    w1 - t1\r\n    w2 - t2\r\n    w3 - t3\r\n"
                                 "    w4 - t4\r\n  5 w5 - t5\r\n    w6 - ");
     EXPECT_EQ(ReadFile("LONG.KX"), listBytes);
@@ -182,12 +173,7 @@ TEST_F(PrintTargetTest, APrinterThatStopsTakingBytesIsNotReadyInsteadOfAHang) {
     printerStallMilliseconds = 30000;
     close(reader);
     EXPECT_EQ(KeysLeft(), 0u);
-    int row = 2;
-    while (row < 24 && RowTrimmed(row) != "Printer not ready.") ++row;
-    EXPECT_EQ(RowTrimmed(row + 1), "R = retry, S = stop: R");
-    EXPECT_EQ(RowTrimmed(row + 2), "Printer not ready.");
-    EXPECT_EQ(RowTrimmed(row + 3), "R = retry, S = stop: S");
-    EXPECT_EQ(RowOf("5000 entries printed."), 0);
+    ExpectTriedAgainThenStopped(RowOf("Printer not ready."), "5000 entries printed.");
 }
 
 bool SameModes(const termios& a, const termios& b) {

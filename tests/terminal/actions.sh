@@ -55,15 +55,7 @@ start_trainer() {
 }
 
 # After a menu item: German in the language menu, no name scheme, the list DTEST.B1 by name.
-open_test_list() {
-    wait_for "$(message 76)"
-    send 2
-    wait_for "$(message 74)"
-    send N
-    wait_for "$(message 47)"
-    send -l DTEST.B1
-    send Enter
-}
+open_test_list() { open_list_by_name 2 DTEST.B1; }
 
 # Item 1: a new German list. Ctrl+A gives ä, the dead key " then u gives ü, Alt+O gives Ö.
 # Item 8: one more pair appended, numbered 4.
@@ -248,13 +240,7 @@ part_russian() {
     printf 'дом\thouse\nзима\twinter\n' >"$work/russian.tsv"
     "$kxlist" import --language ru "$work/russian.tsv" "$work/prog/RDOM.B1" >/dev/null || fail "kxlist import"
     send E
-    wait_for "$(message 76)"
-    send 5
-    wait_for "$(message 74)"
-    send N
-    wait_for "$(message 47)"
-    send -l RDOM.B1
-    send Enter
+    open_list_by_name 5 RDOM.B1
     wait_for "$(message 111)"
     send F
     wait_for "$(message 92)"

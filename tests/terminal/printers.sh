@@ -32,13 +32,7 @@ start_trainer_on() {
 # Item 9 with an English list typed by name.
 print_list() {
     send 9
-    wait_for "$(message 76)"
-    send 3
-    wait_for "$(message 74)"
-    send N
-    wait_for "$(message 47)"
-    send -l "$1"
-    send Enter
+    open_list_by_name 3 "$1"
 }
 
 part_pipe() {
@@ -78,13 +72,7 @@ part_serial() {
     printf 'KX09\001\004Test\007M\204dchen\004girl' >"$work/prog/DTEST.B1"
     start_trainer_on COM1 "KWENDRIX_COM1='$tty'"
     send 9
-    wait_for "$(message 76)"
-    send 2
-    wait_for "$(message 74)"
-    send N
-    wait_for "$(message 47)"
-    send -l DTEST.B1
-    send Enter
+    open_list_by_name 2 DTEST.B1
     wait_for "$(message 75)"
     send F
     expect_end 0

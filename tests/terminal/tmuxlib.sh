@@ -138,6 +138,18 @@ answer_setup_in_english() {
     send 1
 }
 
+# After a menu item that opens a list: the language menu's key $1, no name scheme, the list $2
+# typed by name.
+open_list_by_name() {
+    wait_for "$(message 76)"
+    send "$1"
+    wait_for "$(message 74)"
+    send N
+    wait_for "$(message 47)"
+    send -l "$2"
+    send Enter
+}
+
 # Writes $work/as-nobody, which runs the trainer as the user nobody (for a run as root that must
 # meet the permissions an ordinary user meets).
 write_as_nobody() {
