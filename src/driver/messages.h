@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr int messageCount = 121;
 inline constexpr int keySetCount = 4;
@@ -134,8 +135,50 @@ enum MessageNumber : int {
     msgUnused118 = 118,                   // shown by no function
     msgUnused119 = 119,                   // shown by no function
     msgUnused120 = 120,                   // shown by no function
+
+    // The extension block, numbered on from the messages. A driver without the block shows
+    // every screen as before; one that lacks a number gets the built-in English wording.
+    // ORDER: the data lines after the key sets in data/drivers/*.src.txt, and
+    // builtInExtensionTexts in driver/messages.cpp.
+    msgDiskFull = 121,                    // a save failed: no space left (also: the replacement's second copy)
+    msgNoWritePermission = 122,           // a save failed: the user may not write that folder or file
+    msgReadOnlyDisk = 123,                // a save failed: a read-only file system
+    msgListReadOnly = 124,                // the list file to save over is read-only
+    msgListDamaged = 125,                 // a list file is damaged: the pairs before the damage were loaded
+    msgListPartlyLoaded = 126,            // a partly loaded list is not saved over its file
+    msgListLimit = 127,                   // a list holds at most 16383 pairs
+    msgPairsRescued = 128,                // the pairs of a failed save were written; #1 where
+    msgRescueFailed = 129,                // not even the rescue place could take the pairs
+    msgTotalsNotKept = 130,               // TOTGOED.DAT cannot be kept in this folder
+    msgTotalsDamaged = 131,               // TOTGOED.DAT was damaged and kept as TOTGOED.BAK
+    msgMenuReview = 132,                  // main menu item G: the review of the pairs that are due
+    msgReviewDueNow = 133,                // review screen label: pairs due now
+    msgReviewNewLeft = 134,               // review screen label: new pairs left today
+    msgReviewNextDays = 135,              // review screen label above the next 7 days' due counts
+    msgReviewRetention = 136,             // #1 recall at due over the last 30 days, #2 the desired, in %
+    msgReviewLeechCount = 137,            // #1 the pairs with 8 or more lapses
+    msgReviewStartItem = 138,             // review menu: start the review
+    msgReviewRetentionItem = 139,         // review menu: change the desired retention; #1 now, in %
+    msgReviewNewPerDayItem = 140,         // review menu: change the new pairs per day; #1 now
+    msgReviewLeechItem = 141,             // review menu: save the pairs with 8 or more lapses as a list
+    msgReviewRetentionPrompt = 142,       // prompt: desired retention in percent, 70 to 97
+    msgReviewNewPerDayPrompt = 143,       // prompt: new pairs per day, 0 to 999
+    msgReviewNothingDue = 144,            // nothing due and no new pairs left today
+    msgVerdictNearlyRight = 145,          // verdict: nearly right (one of the four reasons follows)
+    msgNearMissCase = 146,                // reason: only letter case differs
+    msgNearMissAccents = 147,             // reason: only accents differ
+    msgNearMissArticle = 148,             // reason: only the leading article differs
+    msgNearMissOneLetter = 149,           // reason: one character typed wrong, missing, extra or swapped
+    msgReviewRightLabel = 150,            // label before the right answer under a verdict
+    msgReviewTypedLabel = 151,            // label before the typed answer with its marked characters
+    msgReviewDone = 152,                  // #1 answers, #2 right, #3 nearly right
+    msgReviewFileDamaged = 153,           // the review file was damaged; #1 the name it is kept under
+    msgReviewFileUnwritable = 154,        // answers cannot be recorded in this folder
+    msgReviewNoLeeches = 155,             // no pair has 8 or more lapses
+    msgExtensionEnd                       // one past the last extension text
 };
 static_assert(msgUnused120 + 1 == messageCount);
+inline constexpr int extensionCount = msgExtensionEnd - messageCount;
 
 // The answer-key sets by their role (key 1, key 2).
 inline constexpr int sideKeys = 0;          // the foreign-word side, the translation side
@@ -146,20 +189,34 @@ inline constexpr int descriptionKeys = 3;   // build a new list's description fr
 // State
 inline std::array<std::string, messageCount> messageTable{};   // at most 80 characters each
 inline std::array<std::string, keySetCount> keySets{};         // at most 2 characters each
+inline bool driverHasExtensions = false;                       // the driver carries an extension block
+inline std::vector<std::string> extensionTable;                // its texts, 121 first, at most 80 characters
 // No driver loaded: every message and key set empty.
 inline void ResetMessages() {
     messageTable.fill({});
     keySets.fill({});
+    driverHasExtensions = false;
+    extensionTable.clear();
 }
 
 inline constexpr std::string_view languageDriverSignature{"KXL\n", 4};
+// The extension block after the fourth key set: this signature, the count of texts (2 bytes,
+// little-endian), then that many counted strings numbered from 121 upwards.
+inline constexpr std::string_view extensionBlockSignature{"KXE\n", 4};
 
 // Whether a .KXL file can be opened and holds every record of a driver after the signature,
 // so that loading it cannot fail; languageName is the name it gives its language.
 bool LanguageDriverIsWhole(std::string_view fileName, std::string& languageName);
 // Loads a .KXL driver from the current directory; any failure is the run-time error stop.
 void LoadLanguageDriver(std::string_view fileName);
-// Message n (0..120).
+// Message n: 0..120 from the driver; from 121 on the driver's extension text, or the built-in
+// English wording when the driver lacks it; empty for any other number.
 const std::string& Message(int n);
+// Whether the driver itself carries text n (every driver carries 0..120): a new screen or menu
+// line appears only then.
+bool DriverCarries(int n);
+// A new, more precise text where an older screen showed `older`: the extension text when the
+// driver has an extension block, else message `older` as before.
+const std::string& MessageOr(int extension, int older);
 // Key 1 or key 2 of a key set, or -1 when the set has no such key.
 int Key(int keySet, int which);

@@ -83,10 +83,67 @@ TEST_F(MessagesTest, KeyGivesKeyOneOrTwoOfASet) {
     }
 }
 
-TEST_F(MessagesTest, MessageOutsideTheTableIsEmpty) {
-    EXPECT_EQ(Message(121), "");
+TEST_F(MessagesTest, MessageOutsideTheTablesIsEmpty) {
+    EXPECT_EQ(Message(msgExtensionEnd), "");
     EXPECT_EQ(Message(-1), "");
     EXPECT_EQ(Message(120), "M120");
+}
+
+class ExtensionBlockTest : public MessagesTest {
+protected:
+    const std::string fixedPart = LanguageDriverBytes("Test", NumberedMessages("T"), {"FT", "YN", "RS", "AT"});
+};
+
+TEST_F(ExtensionBlockTest, ADriverWithoutTheBlockShowsTheOlderTexts) {
+    WriteFile("OLD.KXL", fixedPart);
+    ASSERT_EQ(LoadStops("OLD.KXL"), -1);
+    EXPECT_EQ(Message(msgVerdictRight), "T41");
+    EXPECT_FALSE(DriverCarries(msgMenuReview));
+    EXPECT_TRUE(DriverCarries(msgUnused120));
+    // Where an older screen had a text, it keeps it; a text no older screen had is English.
+    EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), "T20");
+    EXPECT_EQ(Message(msgListLimit), "A list holds at most 16383 pairs.");
+}
+
+TEST_F(ExtensionBlockTest, TheDriversTextsStandInForTheBuiltInOnes) {
+    struct Case {
+        const char* what;
+        std::string block;            // the bytes after the key sets
+        const char* diskFull;         // what MessageOr(msgDiskFull, msgWriteProtected) gives
+        bool carriesSecond;           // whether the driver carries msgNoWritePermission
+    };
+    const std::string english = "Disk full: a save needs room for a second copy. Free space or use a new name.";
+    const Case cases[] = {
+        {"two texts", ExtensionBlockBytes({"Vol.", "Verboden."}), "Vol.", true},
+        {"an empty text is no wording", ExtensionBlockBytes({"", "Verboden."}), english.c_str(), true},
+        {"a block of one text", ExtensionBlockBytes({"Vol."}), "Vol.", false},
+        {"cut inside the second text", ExtensionBlockBytes({"Vol.", "Verboden."}).substr(0, 12), "Vol.", false},
+        {"an oversized text keeps 80", ExtensionBlockBytes({std::string(90, 'v'), "x"}), "", true},
+        {"another signature is no block", "KXZ\n" + ExtensionBlockBytes({"Vol."}).substr(4), "T20", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("EXT.KXL", fixedPart + c.block);
+        ASSERT_EQ(LoadStops("EXT.KXL"), -1);
+        const std::string expected = *c.diskFull ? c.diskFull : std::string(80, 'v');
+        EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), expected);
+        EXPECT_EQ(DriverCarries(msgNoWritePermission), c.carriesSecond);
+        if (!c.carriesSecond) {
+            EXPECT_EQ(Message(msgNoWritePermission),
+                      "You may not write here. Save in another folder or under another name.");
+        }
+        EXPECT_EQ(Message(msgVerdictRight), "T41");   // the fixed part is untouched
+        EXPECT_FALSE(DriverCarries(msgReviewNoLeeches));
+    }
+}
+
+TEST_F(ExtensionBlockTest, LoadingAnotherDriverForgetsTheFirstOnesTexts) {
+    WriteFile("NEW.KXL", fixedPart + ExtensionBlockBytes({"Vol."}));
+    WriteFile("OLD.KXL", fixedPart);
+    ASSERT_EQ(LoadStops("NEW.KXL"), -1);
+    ASSERT_EQ(LoadStops("OLD.KXL"), -1);
+    EXPECT_FALSE(DriverCarries(msgDiskFull));
+    EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), "T20");
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ inline std::string LanguageDriverBytes(const std::string& languageName,
     return bytes;
 }
 
+// The extension block that may follow the key sets: signature, count, the texts from 121 on.
+inline std::string ExtensionBlockBytes(const std::vector<std::string>& texts) {
+    std::string bytes = std::string("KXE\n", 4);
+    bytes += static_cast<char>(texts.size() & 0xFF);
+    bytes += static_cast<char>(texts.size() >> 8);
+    for (const std::string& text : texts) bytes += Counted(text);
+    return bytes;
+}
+
 // Messages "<prefix>0" .. "<prefix>120".
 inline std::vector<std::string> NumberedMessages(const std::string& prefix) {
     std::vector<std::string> messages;

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "driver/messages.h"
 
 namespace {
 
@@ -35,9 +38,11 @@ struct LanguageDriver {
     std::string name;
     std::array<std::string, 121> messages;
     std::array<std::string, 4> keySets;
+    std::vector<std::string> extensions;   // the extension block's texts, 121 first
 };
 
-// The driver in the trainer's layout; every field must be there and nothing after them.
+// The driver in the trainer's layout; every field must be there, then the extension block
+// with every extension text, and nothing after it.
 LanguageDriver ReadDriver(const std::string& fileName) {
     std::string bytes = PackageFile(fileName);
     LanguageDriver driver;
@@ -47,7 +52,16 @@ LanguageDriver ReadDriver(const std::string& fileName) {
     for (std::string& message : driver.messages) complete = complete && ReadCounted(bytes, pos, message);
     for (std::string& keys : driver.keySets) complete = complete && ReadCounted(bytes, pos, keys);
     EXPECT_TRUE(complete) << fileName << " ends before its last key set";
-    EXPECT_EQ(pos, bytes.size()) << fileName << " has bytes after its last key set";
+    EXPECT_EQ(bytes.substr(pos, 4), "KXE\x0A") << fileName << " has no extension block";
+    pos += 4;
+    EXPECT_LE(pos + 2, bytes.size());
+    const std::size_t count = pos + 2 <= bytes.size()
+        ? static_cast<unsigned char>(bytes[pos]) | static_cast<unsigned char>(bytes[pos + 1]) << 8 : 0;
+    pos += 2;
+    driver.extensions.resize(count);
+    for (std::string& text : driver.extensions) complete = complete && ReadCounted(bytes, pos, text);
+    EXPECT_TRUE(complete) << fileName << " ends inside its extension block";
+    EXPECT_EQ(pos, bytes.size()) << fileName << " has bytes after its extension block";
     return driver;
 }
 
@@ -71,7 +85,12 @@ std::string Expand(std::string text, const std::string& t1, const std::string& t
 class DriverTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { driver = ReadDriver(GetParam()); }
-    const std::string& M(int n) const { return driver.messages[n]; }
+    const std::string& M(int n) const {
+        static const std::string missing;
+        if (n < 121) return driver.messages[n];
+        const auto index = static_cast<std::size_t>(n - 121);
+        return index < driver.extensions.size() ? driver.extensions[index] : missing;
+    }
     LanguageDriver driver;
 };
 
@@ -179,6 +198,31 @@ TEST_P(DriverTest, KeySetsAreDistinctCapitalsNamedByTheirQuestions) {
         for (char key : driver.keySets[keySet])
             EXPECT_NE(M(message).find(std::string("(") + key + ")"), std::string::npos) << key;
     }
+}
+
+TEST_P(DriverTest, EveryExtensionTextIsWordedToFit) {
+    const int extensionTexts = extensionCount;
+    ASSERT_EQ(driver.extensions.size(), static_cast<std::size_t>(extensionTexts));
+    const std::map<int, std::string> placeholders = {
+        {msgPairsRescued, "1"},        {msgReviewRetention, "12"},    {msgReviewLeechCount, "1"},
+        {msgReviewRetentionItem, "1"}, {msgReviewNewPerDayItem, "1"}, {msgReviewDone, "123"},
+        {msgReviewFileDamaged, "1"}};
+    for (int n = 121; n < 121 + extensionTexts; ++n) {
+        SCOPED_TRACE("text " + std::to_string(n));
+        EXPECT_FALSE(M(n).empty());
+        EXPECT_LE(M(n).size(), 80u);
+        EXPECT_NE(M(n).back(), ' ');
+        const auto it = placeholders.find(n);
+        const std::string wanted = it == placeholders.end() ? "" : it->second;
+        std::string found;   // the digits after each '#', in order
+        for (std::size_t at = M(n).find('#'); at != std::string::npos; at = M(n).find('#', at + 1))
+            found += M(n).substr(at + 1, 1);
+        EXPECT_EQ(found, wanted);
+    }
+    // Menu lines get their dots; the review menu's lines carry a value of up to 3 digits.
+    for (int n : {msgMenuReview, msgReviewStartItem, msgReviewLeechItem}) EXPECT_LE(M(n).size(), 74u) << n;
+    EXPECT_LE(Expand(M(msgReviewRetentionItem), "97").size(), 74u);
+    EXPECT_LE(Expand(M(msgReviewNewPerDayItem), "999").size(), 74u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, DriverTest, ::testing::Values("ENGLISH.KXL", "NEDERLND.KXL"));

@@ -10,6 +10,7 @@
 #include "platform/dosfiles.h"
 #include "platform/faults.h"
 #include "platform/runerror.h"
+#include "support/driver_bytes.h"
 #include "support/fixture.h"
 #include "tools/src2kxl/compile.h"
 
@@ -92,10 +93,10 @@ TEST_F(Src2kxlTest, WritesEachDataLineAsTheNextField) {
     }
 }
 
-TEST_F(Src2kxlTest, FullSourceFillsEveryFieldAndReadsNoFurther) {
-    // 126 data lines with comments between them, and four more lines that are never read.
+// A source of the 126 fixed data lines with a comment before each message, and its fields.
+std::string FixedSource(std::map<int, std::string>& fields) {
     std::string source = "; Test driver\r\nTest language\r\n";
-    std::map<int, std::string> fields = {{0, "Test language"}};
+    fields = {{0, "Test language"}};
     for (int n = 0; n < 121; ++n) {
         source += "; message " + std::to_string(n) + "\r\n";
         source += "Message " + std::to_string(n) + " #1\r\n";
@@ -106,11 +107,38 @@ TEST_F(Src2kxlTest, FullSourceFillsEveryFieldAndReadsNoFurther) {
         source += std::string(keys[k]) + "\r\n";
         fields[122 + k] = keys[k];
     }
-    source += "extra 1\r\nextra 2\r\n\r\nextra 3\r\n";
-    WriteFile("FULL.SRC", source);
+    return source;
+}
+
+TEST_F(Src2kxlTest, FullSourceFillsEveryFieldAndNothingMore) {
+    // Comments after the last key set add nothing: the driver is byte for byte the fixed part.
+    std::map<int, std::string> fields;
+    WriteFile("FULL.SRC", FixedSource(fields) + "; the end\r\n;\r\n");
     EXPECT_EQ(RunAfterOpening({"full.src", "full.kxl"}), "");   // names ignore case
     EXPECT_TRUE(FileThere("full.kxl"));
     EXPECT_EQ(ReadFile("full.kxl"), Driver(fields));
+}
+
+TEST_F(Src2kxlTest, DataLinesAfterTheKeySetsBecomeTheExtensionBlock) {
+    struct Case {
+        const char* what;
+        std::string tail;                 // the source after its 126 fixed data lines
+        std::vector<std::string> texts;   // the extension texts compiled from it
+    };
+    const Case cases[] = {
+        {"lines, comments and an empty line", "extra 1\r\n; a note\r\nextra 2\r\n\r\nextra 3\r\n",
+         {"extra 1", "extra 2", "", "extra 3"}},
+        {"a last line without a line end", "only\r\nlast", {"only", "last"}},
+        {"a Ctrl-Z ends the text", "before\r\n\x1a" "after\r\n", {"before"}},
+        {"a line of 300 characters", std::string(300, 'x') + "\r\n", {std::string(255, 'x')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<int, std::string> fields;
+        WriteFile("EXT.SRC", FixedSource(fields) + c.tail);
+        EXPECT_EQ(RunAfterOpening({"EXT.SRC", "EXT.KXL"}), "");
+        EXPECT_EQ(ReadFile("EXT.KXL"), Driver(fields) + ExtensionBlockBytes(c.texts));
+    }
 }
 
 TEST_F(Src2kxlTest, WrongArgumentCountShowsTheSyntaxAndCreatesNothing) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/messages.h"
 #include "lists/languages.h"
 #include "lists/listfile.h"
 #include "platform/counted.h"
@@ -277,8 +278,8 @@ int MakeFileList(const std::vector<std::string>& args) {
     return 0;
 }
 
-// checkdriver KXL: the driver SRC2KXL wrote holds its 126 fields within their limits and key
-// sets of two distinct capitals (SRC2KXL ends with exit code 0 even when it failed).
+// checkdriver KXL: the driver SRC2KXL wrote holds its 126 fields within their limits, key sets
+// of two distinct capitals, and an extension block with every extension text (SRC2KXL ends with exit code 0 even when it failed).
 int CheckDriver(const std::vector<std::string>& args) {
     if (args.size() != 1) Fail("checkdriver", "usage: checkdriver KXL");
     std::string bytes = ReadWholeFile(args[0]);
@@ -297,7 +298,24 @@ int CheckDriver(const std::vector<std::string>& args) {
                 Fail(args[0], "key set " + std::to_string(field - 122) + " needs two distinct capitals");
         }
     }
-    if (at != bytes.size()) Fail(args[0], "bytes after the last key set");
+    // The shipped drivers carry every extension text, each a message within its limit.
+    if (bytes.compare(at, extensionBlockSignature.size(), extensionBlockSignature) != 0)
+        Fail(args[0], "no extension block after the last key set");
+    at += extensionBlockSignature.size();
+    if (at + 2 > bytes.size()) Fail(args[0], "extension block cut short");
+    const int count = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+    at += 2;
+    if (count != extensionCount)
+        Fail(args[0], std::to_string(count) + " extension texts, not " + std::to_string(extensionCount));
+    for (int n = 0; n < count; ++n) {
+        if (at >= bytes.size()) Fail(args[0], "ends before extension text " + std::to_string(messageCount + n));
+        std::size_t length = static_cast<unsigned char>(bytes[at]);
+        if (at + 1 + length > bytes.size()) Fail(args[0], "extension text cut short");
+        if (length == 0 || length > maxMessage)
+            Fail(args[0], "extension text " + std::to_string(messageCount + n) + " empty or over 80 characters");
+        at += 1 + length;
+    }
+    if (at != bytes.size()) Fail(args[0], "bytes after the extension block");
     return 0;
 }
 

@@ -2,7 +2,11 @@
 // the driver file.
 #include "tools/src2kxl/compile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+
+#include "driver/messages.h"
 
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
@@ -26,6 +30,29 @@ std::string ReadDataLine(DosFile& source) {
 std::string DosNameOf(const std::string& argument) {
     std::string name;
     return TrainerBytesFromUtf8(argument, name) ? name : argument;
+}
+
+// The data lines after the fixed ones, to the end of the source (comments skipped).
+std::vector<std::string> ReadExtensionLines(DosFile& source) {
+    std::vector<std::string> lines;
+    while (!DosTextEnd(source)) {
+        std::string line = ReadTextLine(source);
+        if (line.empty() || line[0] != ';') lines.push_back(CutText(line, maxText));
+    }
+    return lines;
+}
+
+// The extension block from the data lines after the fixed ones; a source without such lines
+// gives a driver without a block, byte for byte what it always gave.
+void WriteExtensionBlock(DosFile& source, DosFile& target) {
+    const std::vector<std::string> lines = ReadExtensionLines(source);
+    if (lines.empty()) return;
+    const std::size_t count = std::min<std::size_t>(lines.size(), 0xFFFF);
+    WriteOrStop(target, extensionBlockSignature.data(), extensionBlockSignature.size());
+    const std::uint8_t countBytes[2] = {static_cast<std::uint8_t>(count & 0xFF),
+                                        static_cast<std::uint8_t>(count >> 8)};
+    WriteOrStop(target, countBytes, sizeof countBytes);
+    for (std::size_t n = 0; n < count; ++n) WriteCountedOrStop(target, lines[n]);
 }
 
 }  // namespace
@@ -57,6 +84,7 @@ int RunSrc2kxl(const std::vector<std::string>& args, std::ostream& out) {
     // record and keeps what fits, so the driver stays in step.
     for (int dataLine = 0; dataLine < sourceDataLines; ++dataLine)
         WriteCountedOrStop(target, CutText(ReadDataLine(source), maxText));
+    WriteExtensionBlock(source, target);
     DosClose(source);
     CloseOrStop(target);
     return 0;

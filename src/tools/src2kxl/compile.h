@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Data lines of a driver source: the language name, the 121 messages, the 4 key sets.
+// Data lines of a driver source: the language name, the 121 messages, the 4 key sets; any data
+// lines after them are the texts of the extension block, 121 upwards.
 inline constexpr int sourceDataLines = 1 + 121 + 4;
 
 // Runs the compiler on its command-line arguments (without the program name), writing its
