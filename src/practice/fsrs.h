@@ -21,7 +21,7 @@ inline constexpr std::array<double, 21> DefaultWeights = {
 };
 
 // The share of due pairs the learner should still know when asked, and the range it may be set
-// in: below 0.70 too much is forgotten, above 0.97 the reviews grow without end.
+// in: below 0.70 too much is forgotten, above 0.97 the reviews multiply for little gain.
 inline constexpr double DefaultRetention = 0.90;
 inline constexpr double MinRetention = 0.70;
 inline constexpr double MaxRetention = 0.97;
