@@ -117,6 +117,12 @@ std::int32_t NextDueDay(Policy policy, SimPair& pair, std::int32_t today, bool r
     return today + 1;
 }
 
+void CountAnswer(PolicyResult& result, std::int32_t today, bool right) {
+    result.answers += 1;
+    result.seconds += right ? rightSeconds : wrongSeconds;
+    if (today >= dayCount - 365) result.lastYearAnswers += 1;
+}
+
 // One asking of a due or new pair: the learner answers, the policy schedules. A wrong answer is
 // asked once more before the review ends; right after the answer was shown the learner knows it.
 void AskPair(Policy policy, SimPair& pair, int index, std::int32_t today, PolicyResult& result) {
@@ -129,15 +135,11 @@ void AskPair(Policy policy, SimPair& pair, int index, std::int32_t today, Policy
         isNew ? FirstReview(grade) : NextReview(pair.memory, today - pair.lastDay, grade);
     pair.lastDay = today;
     pair.dueDay = NextDueDay(policy, pair, today, right, false);
-    result.answers += 1;
-    result.seconds += right ? rightSeconds : wrongSeconds;
-    if (today >= dayCount - 365) result.lastYearAnswers += 1;
+    CountAnswer(result, today, right);
     if (right) return;
     pair.memory = NextReview(pair.memory, 0.0, GradeGood);
     pair.dueDay = NextDueDay(policy, pair, today, true, true);
-    result.answers += 1;
-    result.seconds += rightSeconds;
-    if (today >= dayCount - 365) result.lastYearAnswers += 1;
+    CountAnswer(result, today, true);
 }
 
 double Remembered(const std::vector<SimPair>& pairs, int introduced, std::int32_t day) {
