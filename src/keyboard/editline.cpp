@@ -234,10 +234,11 @@ std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity) {
     std::uint8_t pendingDeadKey = 0;
     bool done = false;
     while (!done && !abort) {
-        int key = ReadKey();
-        const bool finished = lastKeyFinished;
-        const bool extended = key == 0;
-        const int scan = extended ? ReadKey() : 0;
+        const KeyEvent event = ReadKeyEvent();
+        int key = event.code;
+        const bool finished = event.finished;
+        const bool extended = event.extended;
+        const int scan = event.scan;
         bool composed = false;
 
         if (pendingDeadKey != 0) {

@@ -1,7 +1,8 @@
-// Date and time of day from the system's local clock, or the values a test has set.
+// Date and time of day from the system's local clock, the steady clock, or the values a test has set.
 #include "platform/clock.h"
 #include "platform/faults.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -34,4 +35,17 @@ DosDate GetDate() {
     long nanoseconds = 0;
     if (!LocalNow(now, nanoseconds)) return DosDate{};
     return DosDate{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_wday};
+}
+
+std::int64_t SteadyMilliseconds() {
+    if (faults.clockScripted) {
+        if (faults.scriptedMilliseconds.empty()) return 0;
+        const std::size_t last = faults.scriptedMilliseconds.size() - 1;
+        const std::size_t index = std::min(faults.scriptedMillisecondIndex, last);
+        ++faults.scriptedMillisecondIndex;
+        return faults.scriptedMilliseconds[index];
+    }
+    timespec ts{};
+    if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) return 0;
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }

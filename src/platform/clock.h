@@ -1,5 +1,7 @@
-// Date and time of day as DOS reports them; a test sets them through the fault switches.
+// Date and time of day as DOS reports them and a steady clock for durations; tests set both.
 #pragma once
+
+#include <cstdint>
 
 struct DosTime {
     int hour = 0, minute = 0, second = 0, hundredths = 0;
@@ -10,3 +12,6 @@ struct DosDate {
 
 DosTime GetTime();
 DosDate GetDate();
+// Milliseconds of a steady clock that never jumps with the time of day: how long something took
+// is the difference of two readings. A test sets the readings through the fault switches.
+std::int64_t SteadyMilliseconds();

@@ -159,20 +159,33 @@ int ReadKey() {
     if (pendingScanCode >= 0) {
         int scan = pendingScanCode;
         pendingScanCode = -1;
-        lastKeyFinished = false;
         return scan;
+    }
+    const KeyEvent key = ReadKeyEvent();
+    if (!key.extended) return key.code;
+    pendingScanCode = key.scan;
+    return 0;
+}
+
+KeyEvent ReadKeyEvent() {
+    KeyEvent key;
+    if (pendingScanCode >= 0) {
+        key.extended = true;
+        key.scan = static_cast<std::uint8_t>(pendingScanCode);
+        pendingScanCode = -1;
+        return key;
     }
     // Without a back end no key can ever come; ending beats waiting for ever.
     if (screenBackend == nullptr || screenBackend->waitKey == nullptr) EndProgram(1);
     UpdateScreen();
-    int event = screenBackend->waitKey();
-    // A character typed as UTF-8 is already the one meant: the line editor leaves it as it is.
-    lastKeyFinished = (event & keyFinishedFlag) != 0;
-    if (event & keyScanFlag) {
-        pendingScanCode = event & 0xFF;
-        return 0;
-    }
-    return event & 0xFF;
+    const int event = screenBackend->waitKey();
+    key.extended = (event & keyScanFlag) != 0;
+    if (key.extended)
+        key.scan = static_cast<std::uint8_t>(event & 0xFF);
+    else
+        key.code = static_cast<std::uint8_t>(event & 0xFF);
+    key.finished = (event & keyFinishedFlag) != 0;
+    return key;
 }
 
 std::string ReadLine(std::size_t maxLength) {
@@ -229,5 +242,4 @@ void ResetScreenState() {
     loadedGlyphs.fill(0);
     loadedGlyphLines = fontGlyphBytes;
     pendingScanCode = -1;
-    lastKeyFinished = false;
 }

@@ -37,7 +37,6 @@ inline constexpr int fontGlyphBytes = 16;            // one byte per scan line, 
 inline std::array<std::uint8_t, fontGlyphCount * fontGlyphBytes> loadedGlyphs{};
 inline int loadedGlyphLines = 16;        // scan lines shown of each: 16 on a VGA, 14 on an EGA
 inline int pendingScanCode = -1;         // second half of an extended key not yet delivered
-inline bool lastKeyFinished = false;     // the last key read was a character typed as UTF-8 (finished)
 
 // Window and cursor
 void Window(int x1, int y1, int x2, int y2);
@@ -75,8 +74,19 @@ std::string ScreenRowText(int y);   // the 80 characters of screen row y
 void SaveScreen(ScreenImage& copy);
 void RestoreScreen(const ScreenImage& copy);
 
+// One key as a whole: a character, or an extended key with its scan code.
+struct KeyEvent {
+    bool extended = false;    // an extended key: scan holds its DOS scan code
+    std::uint8_t code = 0;    // the character (0 for an extended key)
+    std::uint8_t scan = 0;
+    bool finished = false;    // a character typed as UTF-8 on the user's own layout: already the one meant
+};
+
 // Keyboard: one code at a time, 1..255, or 0 followed by a DOS scan code.
 int ReadKey();
+// The next key whole, for the readers that must know how a character was typed (the line
+// editor, the guessing game). The second half of an extended key ReadKey began comes first.
+KeyEvent ReadKeyEvent();
 // Plain line input (numbers, file names): echo in textAttr, Backspace edits, Enter ends and
 // moves to the next line. At most maxLength characters are taken.
 std::string ReadLine(std::size_t maxLength = 255);

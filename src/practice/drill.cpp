@@ -4,8 +4,6 @@
 #include <string>
 
 #include "driver/messages.h"
-#include "keyboard/editline.h"
-#include "lists/store.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "practice/questions.h"
@@ -28,60 +26,48 @@ std::string DurationText(std::int32_t seconds) {
     return IntToText(seconds / 3600) + ":" + IntToText(seconds % 3600 / 60) + ":" + IntToText(seconds % 60);
 }
 
-void WriteDrillReport(std::int32_t elapsed) {
+void WriteDrillReport(const SeriesCounts& pass, const TotalsRecord& totals, std::int32_t elapsed) {
     TextColor(7);
-    WriteLine(ExpandTemplate(Message(msgDrillCounts), IntToText(passAsked), IntToText(itemsInPass), ""));
-    const std::int32_t perPair = itemsInPass == 0 ? 0 : elapsed / itemsInPass;
+    WriteLine(ExpandTemplate(Message(msgDrillCounts), IntToText(pass.asked), IntToText(pass.length), ""));
+    const std::int32_t perPair = pass.length == 0 ? 0 : elapsed / pass.length;
     WriteLine(ExpandTemplate(Message(msgDrillTime), DurationText(elapsed), IntToText(perPair), ""));
-    WriteLine(Message(msgQuestionsPerPairLabel) + " 1:" +
-              RealText(SafeRatio(1.0, itemsInPass) * passAsked, 2));
-    WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, passAsked) * itemsInPass + 1.0, 1));
-    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(PracticeTotals.answersRight),
-                             IntToText(PracticeTotals.questionsAsked), ""));
+    WriteLine(Message(msgQuestionsPerPairLabel) + " 1:" + RealText(SafeRatio(1.0, pass.length) * pass.asked, 2));
+    WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, pass.asked) * pass.length + 1.0, 1));
+    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(totals.answersRight),
+                             IntToText(totals.questionsAsked), ""));
     WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
-              RealText(SafeRatio(1.0, PracticeTotals.answersRight) * PracticeTotals.questionsAsked, 2));
+              RealText(SafeRatio(1.0, totals.answersRight) * totals.questionsAsked, 2));
 }
 
 // One pass over the list; false when the user stopped in a question (list already released).
-bool RunDrillPass() {
-    ResetDoneFlags(entryCount);
-    itemsInPass = static_cast<std::uint16_t>(chosenDirection == MixedDirection ? 2 * entryCount : entryCount);
-    itemsLeft = itemsInPass;
-    seriesRight = 0;
-    passAsked = 0;
-    startSeconds = ClockSeconds();
-    while (itemsLeft > 0) {
-        const PickedQuestion picked = PickUndoneQuestion(entryCount, chosenDirection);
-        currentEntry = picked.entry;
-        questionDirection = picked.direction;
-        const Verdict verdict = AskQuestion(QuestionForm::drill);
-        if (verdict == Verdict::stopped) return false;
-        if (verdict == Verdict::right) {
-            --itemsLeft;
-            doneFlags[questionDirection - 1][currentEntry] = 1;
-            ++seriesRight;
-            CountOne(PracticeTotals.answersRight);
-        }
-        ++passAsked;
-        CountOne(PracticeTotals.questionsAsked);
+bool RunDrillPass(PassState& pass, PracticeSession& session) {
+    StartPass(pass, session);
+    const std::int32_t startSeconds = ClockSeconds();
+    while (pass.itemsLeft > 0) {
+        const AnsweredQuestion answered = AskNextUndone(pass, session, QuestionForm::drill);
+        if (answered.verdict == Verdict::stopped) return false;
+        // A wrong answer leaves the pair to do; it may be drawn again at once.
+        if (answered.verdict == Verdict::right) CompletePair(pass, answered.question);
     }
-    endSeconds = ClockSeconds();
-    if (endSeconds < startSeconds) endSeconds += secondsPerDay;
-    WriteDrillReport(endSeconds - startSeconds);
+    std::int32_t endSeconds = ClockSeconds();
+    if (endSeconds < startSeconds) endSeconds += secondsPerDay;   // midnight passed
+    WriteDrillReport(pass.counts, session.totals, endSeconds - startSeconds);
     return true;
 }
 
 }  // namespace
 
 void DrillUntilRight() {
-    if (!StartPractice()) return;
+    PracticeSession session;
+    if (!StartPractice(session)) return;
+    PassState pass;
     for (;;) {
-        const TotalsRecord beforePass = PracticeTotals;
-        if (!RunDrillPass()) {
-            SaveFinishedTotals(beforePass);
+        const TotalsRecord beforePass = session.totals;
+        if (!RunDrillPass(pass, session)) {
+            SaveFinishedTotals(beforePass, session.loaded);
             return;
         }
         if (!AskYes(msgPractiseAgainQuestion)) break;
     }
-    SavePracticeTotals();
+    SavePracticeTotals(session.totals);
 }

@@ -10,7 +10,6 @@
 #include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/keys.h"
-#include "platform/random.h"
 #include "platform/screen.h"
 #include "practice/questions.h"
 #include "practice/shared.h"
@@ -21,9 +20,9 @@ namespace {
 
 constexpr std::uint8_t triesPerWord = 11;
 
-// The gallows, one row per cell: the piece for a value of triesLeft is every cell of that value.
+// The gallows, one row per cell: the piece for a number of tries left is every cell of that number.
 struct GallowsCell {
-    std::uint8_t tries;   // triesLeft after the miss that draws it
+    std::uint8_t tries;   // tries left after the miss that draws it
     std::uint8_t x, y;    // window column and row
     std::uint8_t ch;      // character of the PC set
 };
@@ -46,17 +45,17 @@ enum class KeyResult { guess, ignored, endGame };
 // One key as a guess, upper-cased. In direction 1 a key of the PC keyboard goes through the list
 // language's layout; keys that give no character are ignored rather than costing a try.
 KeyResult ReadGuess(bool foreignGuessed, std::uint8_t& guess) {
-    int code = ReadKey();
-    if (lastKeyFinished) {
+    const KeyEvent key = ReadKeyEvent();
+    if (key.finished) {
         // Typed as a character of the user's own keyboard: already the letter meant.
-        guess = UpperChar(static_cast<std::uint8_t>(code));
+        guess = UpperChar(key.code);
         return KeyResult::guess;
     }
-    if (code == 0) {
-        const int scan = ReadKey();
+    int code = key.code;
+    if (key.extended) {
         if (!foreignGuessed) return KeyResult::ignored;
-        if (scan == scanEnd) return KeyResult::endGame;
-        code = extendedKeyMap[static_cast<std::uint8_t>(scan)];
+        if (key.scan == scanEnd) return KeyResult::endGame;
+        code = extendedKeyMap[key.scan];
     } else if (code <= 26) {
         if (!foreignGuessed) return KeyResult::ignored;
         code = controlKeyMap[code];
@@ -89,27 +88,26 @@ void RevealOtherSide(const std::string& typed, const std::string& otherSide) {
     if (typedEnd > otherEnd) WriteText(std::string(typedEnd - otherEnd, ' '));
 }
 
-void WriteTriesLeft() {
+void WriteTriesLeft(std::uint8_t triesLeft) {
     GotoXY(20, 1);
     WriteText(Message(msgTriesLeftLabel) + " " + IntToText(triesLeft) + " ");
 }
 
-// One word; false when the user left the game (End key or a confirmed stop).
-bool PlayWord() {
-    currentEntry = static_cast<std::uint16_t>(Random(entryCount) + 1);
-    questionDirection = chosenDirection == MixedDirection ? static_cast<std::uint8_t>(Random(2) + 1)
-                                                          : chosenDirection;
-    SeekEntryBlock(currentEntry);
-    const bool foreignGuessed = questionDirection == TranslationToForeign;
-    const std::string word = foreignGuessed ? ForeignWord(currentEntry) : Translation(currentEntry);
-    const std::string otherSide = foreignGuessed ? Translation(currentEntry) : ForeignWord(currentEntry);
+// Word number `number`; false when the user left the game (End key or a confirmed stop).
+// showHint: the other side is shown while guessing instead of typed after.
+bool PlayWord(std::uint16_t number, std::uint8_t chosenDirection, bool showHint) {
+    const PickedQuestion question = PickAnyQuestion(entryCount, chosenDirection);
+    SeekEntryBlock(question.entry);
+    const bool foreignGuessed = question.direction == TranslationToForeign;
+    const std::string word = foreignGuessed ? ForeignWord(question.entry) : Translation(question.entry);
+    const std::string otherSide = foreignGuessed ? Translation(question.entry) : ForeignWord(question.entry);
 
     TextColor(7);
     ClrScr();
-    WriteText(ExpandTemplate(Message(msgWordNumberRow), IntToText(questionNumber), "", ""));
-    triesLeft = triesPerWord;
-    guessedLetters.clear();
-    lettersLeft = static_cast<std::uint8_t>(word.size());
+    WriteText(ExpandTemplate(Message(msgWordNumberRow), IntToText(number), "", ""));
+    std::uint8_t triesLeft = triesPerWord;   // misses still allowed
+    std::string guessedLetters;               // distinct guesses, upper-cased, in order
+    auto lettersLeft = static_cast<std::uint8_t>(word.size());   // positions not yet revealed
     GotoXY(1, 4);
     WriteText(std::string(word.size(), '.'));
     if (showHint) {
@@ -142,7 +140,7 @@ bool PlayWord() {
             DrawGallowsPiece(triesLeft);
         }
         guessedLetters = CutText(guessedLetters + static_cast<char>(guess), maxText);
-        WriteTriesLeft();
+        WriteTriesLeft(triesLeft);
     } while (triesLeft > 0 && lettersLeft > 0);
 
     if (lettersLeft > 0) {
@@ -175,13 +173,14 @@ void DrawGallowsPiece(std::uint8_t tries) {
 }
 
 void HangmanGame() {
-    if (!StartPractice()) return;
-    showHint = AskYes(msgHintQuestion);
-    seriesLength = ReadQuestionCount();
+    // The totals are loaded (the file made when missing) but the game never counts in them.
+    PracticeSession session;
+    if (!StartPractice(session)) return;
+    const bool showHint = AskYes(msgHintQuestion);
+    const std::uint16_t words = ReadQuestionCount();
     abortFlag = false;
-    for (std::uint32_t n = 1; n <= seriesLength; ++n) {
-        questionNumber = static_cast<std::uint16_t>(n);
-        if (!PlayWord()) break;
+    for (std::uint32_t n = 1; n <= words; ++n) {
+        if (!PlayWord(static_cast<std::uint16_t>(n), session.chosenDirection, showHint)) break;
     }
     ReleaseList();
 }

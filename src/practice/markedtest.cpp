@@ -1,10 +1,10 @@
 // The marked test: series of questions drawn at random, repeats allowed, each series marked.
 #include "practice/markedtest.h"
 
+#include <cstdint>
+
 #include "driver/messages.h"
-#include "keyboard/editline.h"
 #include "lists/store.h"
-#include "platform/random.h"
 #include "platform/screen.h"
 #include "practice/questions.h"
 #include "practice/shared.h"
@@ -13,58 +13,70 @@
 
 namespace {
 
-void WriteMarkedReport() {
+// What the marked test counts: the running series and everything since the mode was entered.
+struct MarkedCounts {
+    SeriesCounts series;         // questions of the series, those answered and the right answers
+    double mark = 10.0;          // mark of the series: 10 less a penalty per wrong answer
+    double penalty = 1.0;        // 9 / the series' length, fixed for the series
+    std::int32_t runAsked = 0;   // questions asked since the mode was entered (all series)
+    std::int32_t runRight = 0;   // right answers among them
+};
+
+void WriteMarkedReport(const MarkedCounts& counts, const TotalsRecord& totals) {
     SetTextColour(7);
-    WriteLine(Message(msgMarkLabel) + " " + RealText(mark, 1));
-    WriteLine(ExpandTemplate(Message(msgPassReport), IntToText(runRight), IntToText(runAsked),
+    WriteLine(Message(msgMarkLabel) + " " + RealText(counts.mark, 1));
+    WriteLine(ExpandTemplate(Message(msgPassReport), IntToText(counts.runRight), IntToText(counts.runAsked),
                              IntToText(static_cast<std::int32_t>(
-                                 RoundHalfAway(SafeRatio(100.0, runAsked) * runRight)))));
-    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(PracticeTotals.answersRight),
-                             IntToText(PracticeTotals.questionsAsked), ""));
-    const double lifelongPercent =
-        SafeRatio(100.0, PracticeTotals.questionsAsked) * PracticeTotals.answersRight;
+                                 RoundHalfAway(SafeRatio(100.0, counts.runAsked) * counts.runRight)))));
+    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(totals.answersRight),
+                             IntToText(totals.questionsAsked), ""));
+    const double lifelongPercent = SafeRatio(100.0, totals.questionsAsked) * totals.answersRight;
     WriteLine(ExpandTemplate(Message(msgLifelongPercent),
                              IntToText(static_cast<std::int32_t>(RoundHalfAway(lifelongPercent))), "", ""));
+}
+
+// One series of the length typed; false when the user stopped in a question (list released).
+bool RunMarkedSeries(MarkedCounts& counts, PracticeSession& session, std::uint16_t length) {
+    counts.series = SeriesCounts{length, 0, 0};
+    counts.penalty = 9.0 / length;
+    counts.mark = 10.0;
+    while (counts.series.asked < length) {
+        // Counted when the question is asked, before it is answered.
+        CountOne(counts.runAsked);
+        CountOne(session.totals.questionsAsked);
+        const PickedQuestion question = PickAnyQuestion(entryCount, session.chosenDirection);
+        const AnsweredQuestion answered = AskQuestion(QuestionForm::markedTest, question, counts.series);
+        if (answered.verdict == Verdict::stopped) return false;
+        if (answered.verdict == Verdict::right) {
+            CountOne(counts.runRight);
+            CountOne(session.totals.answersRight);
+            ++counts.series.right;
+        } else {
+            counts.mark -= counts.penalty;
+        }
+        ++counts.series.asked;
+    }
+    WriteMarkedReport(counts, session.totals);
+    return true;
 }
 
 }  // namespace
 
 void MarkedTest() {
-    if (!StartPractice()) return;
-    runAsked = 0;
-    runRight = 0;
+    PracticeSession session;
+    if (!StartPractice(session)) return;
+    MarkedCounts counts;
     ClrScr();
     for (;;) {
-        seriesLength = ReadQuestionCount();
-        if (seriesLength > 0) {
-            penalty = 9.0 / seriesLength;
-            mark = 10.0;
-            seriesRight = 0;
-            const TotalsRecord beforeSeries = PracticeTotals;
-            for (std::uint32_t n = 1; n <= seriesLength; ++n) {
-                questionNumber = static_cast<std::uint16_t>(n);
-                CountOne(runAsked);
-                CountOne(PracticeTotals.questionsAsked);
-                currentEntry = static_cast<std::uint16_t>(Random(entryCount) + 1);
-                questionDirection = chosenDirection == MixedDirection
-                                        ? static_cast<std::uint8_t>(Random(2) + 1)
-                                        : chosenDirection;
-                const Verdict verdict = AskQuestion(QuestionForm::markedTest);
-                if (verdict == Verdict::stopped) {
-                    SaveFinishedTotals(beforeSeries);
-                    return;
-                }
-                if (verdict == Verdict::right) {
-                    CountOne(runRight);
-                    CountOne(PracticeTotals.answersRight);
-                    ++seriesRight;
-                } else {
-                    mark -= penalty;
-                }
+        const std::uint16_t length = ReadQuestionCount();
+        if (length > 0) {
+            const TotalsRecord beforeSeries = session.totals;
+            if (!RunMarkedSeries(counts, session, length)) {
+                SaveFinishedTotals(beforeSeries, session.loaded);
+                return;
             }
-            WriteMarkedReport();
         }
         if (!AskYes(msgPractiseAgainQuestion)) break;
     }
-    SavePracticeTotals();
+    SavePracticeTotals(session.totals);
 }

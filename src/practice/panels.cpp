@@ -4,10 +4,8 @@
 #include <cstdint>
 
 #include "driver/messages.h"
-#include "lists/store.h"
 #include "platform/counted.h"
 #include "platform/screen.h"
-#include "practice/questions.h"
 #include "practice/shared.h"
 #include "screen/choose.h"
 #include "screen/text.h"
@@ -19,71 +17,67 @@ constexpr int statusLabelWidth = 30;
 // wraps once, and so may a long prompt.
 constexpr int questionRowsAbove = 3;
 
-}  // namespace
-
-void DrawMarkedTestPanel() {
+// The rows of a pass's panel: row 1 as given, then the right answers, the questions asked and
+// the running mark, and with the estimate (the drill) row 5; the cursor is put back.
+void DrawPassPanel(const std::string& countRow, const SeriesCounts& pass, bool withEstimate) {
     const int x = WhereX();
     const int y = WhereY();
     TextColor(7);
-    const int answered = questionNumber - 1;
+    GotoStatusRow(1);
+    WriteText(countRow);
+    ClearToLineEnd();
+    GotoStatusRow(2);
+    WriteText(PadStatusLabel(Message(msgPassRightLabel)) + IntToText(pass.right));
+    ClearToLineEnd();
+    GotoStatusRow(3);
+    WriteText(PadStatusLabel(Message(msgPassAskedLabel)) + IntToText(pass.asked));
+    ClearToLineEnd();
+    GotoStatusRow(4);
+    WriteText(PadStatusLabel(Message(msgRunningMarkLabel)) +
+              RealText(SafeRatio(9.0, pass.asked) * pass.right + 1.0, 1));
+    ClearToLineEnd();
+    if (withEstimate) {
+        if (pass.right > 0) {
+            GotoStatusRow(5);
+            // A mixed pass's length is already twice its pairs.
+            const double perRight = static_cast<double>(pass.asked) / pass.right;
+            WriteText(PadStatusLabel(Message(msgEstimateLabel)) +
+                      IntToText(static_cast<std::int32_t>(RoundHalfAway(perRight * pass.length))));
+        } else if (y - questionRowsAbove <= 5) {
+            // The question being asked would lose its text: only the status part of row 5 is
+            // blanked then. Otherwise the row-4 blanking left the cursor at column 1 of row 5
+            // and the whole row goes.
+            GotoXY(45, 5);
+        }
+        ClearToLineEnd();
+    }
+    GotoXY(x, y);
+}
+
+}  // namespace
+
+void DrawMarkedTestPanel(const SeriesCounts& series) {
+    const int x = WhereX();
+    const int y = WhereY();
+    TextColor(7);
     GotoXY(50, 1);
-    WriteText(ExpandTemplate(Message(msgMarkedStatus), IntToText(seriesRight), IntToText(answered), ""));
+    WriteText(ExpandTemplate(Message(msgMarkedStatus), IntToText(series.right), IntToText(series.asked), ""));
     ClearToLineEnd();
     GotoXY(50, 2);
-    WriteText(Message(msgRunningMarkLabel) + RealText(SafeRatio(9.0, answered) * seriesRight + 1.0, 1));
+    WriteText(Message(msgRunningMarkLabel) + RealText(SafeRatio(9.0, series.asked) * series.right + 1.0, 1));
     ClearToLineEnd();
     SetTextColour(7);
     GotoXY(x, y);
 }
 
-void DrawDrillPanel() {
-    const int x = WhereX();
-    const int y = WhereY();
-    TextColor(7);
-    GotoStatusRow(1);
-    WriteText(ExpandTemplate(Message(msgPassQuestions), IntToText(itemsInPass), "", ""));
-    ClearToLineEnd();
-    WritePassStatusRows();
-    if (seriesRight > 0) {
-        GotoStatusRow(5);
-        const double perRight = static_cast<double>(passAsked) / seriesRight;
-        const double estimate = chosenDirection == MixedDirection ? perRight * entryCount * 2
-                                                                  : perRight * itemsInPass;
-        WriteText(PadStatusLabel(Message(msgEstimateLabel)) +
-                  IntToText(static_cast<std::int32_t>(RoundHalfAway(estimate))));
-    } else if (y - questionRowsAbove <= 5) {
-        // The question being asked would lose its text: only the status part of row 5 is
-        // blanked then. Otherwise the row-4 blanking left the cursor at column 1 of row 5 and
-        // the whole row goes.
-        GotoXY(45, 5);
-    }
-    ClearToLineEnd();
-    GotoXY(x, y);
+void DrawDrillPanel(const SeriesCounts& pass) {
+    DrawPassPanel(ExpandTemplate(Message(msgPassQuestions), IntToText(pass.length), "", ""), pass, true);
 }
 
-void DrawSinglePassPanel() {
-    const int x = WhereX();
-    const int y = WhereY();
-    TextColor(7);
-    GotoStatusRow(1);
+void DrawSinglePassPanel(const SeriesCounts& pass) {
     // The drill fills its count into this message; used as a label its place stays empty.
-    WriteText(PadStatusLabel(ExpandTemplate(Message(msgPassQuestions), "", "", "")) + IntToText(itemsInPass));
-    ClearToLineEnd();
-    WritePassStatusRows();
-    GotoXY(x, y);
-}
-
-void WritePassStatusRows() {
-    GotoStatusRow(2);
-    WriteText(PadStatusLabel(Message(msgPassRightLabel)) + IntToText(seriesRight));
-    ClearToLineEnd();
-    GotoStatusRow(3);
-    WriteText(PadStatusLabel(Message(msgPassAskedLabel)) + IntToText(passAsked));
-    ClearToLineEnd();
-    GotoStatusRow(4);
-    WriteText(PadStatusLabel(Message(msgRunningMarkLabel)) +
-              RealText(SafeRatio(9.0, passAsked) * seriesRight + 1.0, 1));
-    ClearToLineEnd();
+    DrawPassPanel(PadStatusLabel(ExpandTemplate(Message(msgPassQuestions), "", "", "")) + IntToText(pass.length),
+                  pass, false);
 }
 
 void ClearToLineEnd() {

@@ -6,18 +6,16 @@
 #include <string>
 #include <string_view>
 
-// The marked test's two status lines at column 50: right answers of the questions so far and
-// the running mark.
-void DrawMarkedTestPanel();
-// The drill's five status rows at column 44: the pass's count, the shared rows and, once an
-// answer was right, the estimated questions of the whole pass.
-void DrawDrillPanel();
-// The single pass's four status rows at column 44: the pass's count and the shared rows.
-void DrawSinglePassPanel();
+#include "practice/shared.h"
 
-// Rows 2 to 4 of the status panel of a drill or single pass: right answers, questions asked
-// and the running mark, each row blanked to its end.
-void WritePassStatusRows();
+// The marked test's two status lines at column 50: right answers of the questions answered so
+// far in the series and the running mark.
+void DrawMarkedTestPanel(const SeriesCounts& series);
+// The drill's five status rows at column 44: the pass's count, the right answers, the questions
+// asked, the running mark and, once an answer was right, the estimated questions of the pass.
+void DrawDrillPanel(const SeriesCounts& pass);
+// The single pass's four status rows at column 44: the same without the estimate.
+void DrawSinglePassPanel(const SeriesCounts& pass);
 
 // Blanks the current row from the cursor to column 80 (the cursor then starts the next row).
 void ClearToLineEnd();

@@ -1,13 +1,16 @@
-// The practice start, the number prompt and the question cycle with its byte-exact answer test.
+// The practice start, the number prompt, the question cycle with its byte-exact answer test and
+// the pass of the drill and single pass.
 #include "practice/questions.h"
 
 #include <string_view>
+#include <utility>
 
 #include "chooser/choosefile.h"
 #include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
+#include "platform/clock.h"
 #include "platform/counted.h"
 #include "platform/screen.h"
 #include "practice/panels.h"
@@ -42,7 +45,7 @@ bool ParseQuestionCount(std::string_view text, std::uint16_t& count) {
 
 }  // namespace
 
-bool StartPractice() {
+bool StartPractice(PracticeSession& session) {
     ChooseListLanguage(true, true);
     if (abortFlag) return false;
     if (!ChooseAndLoadList(true)) return false;
@@ -57,8 +60,9 @@ bool StartPractice() {
         ReleaseList();
         return false;
     }
-    chosenDirection = ChoosePracticeDirection();
-    LoadPracticeTotals();
+    session.chosenDirection = ChoosePracticeDirection();
+    session.totals = LoadPracticeTotals();
+    session.loaded = session.totals;
     return true;
 }
 
@@ -75,43 +79,84 @@ std::uint16_t ReadQuestionCount() {
     }
 }
 
-Verdict AskQuestion(QuestionForm form) {
-    SeekEntryBlock(currentEntry);
-    const std::string foreign = ForeignWord(currentEntry);
-    const std::string translation = Translation(currentEntry);
-    const bool foreignAsked = questionDirection == TranslationToForeign;
-
+TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts) {
+    SeekEntryBlock(question.entry);
+    const bool foreignAsked = question.direction == TranslationToForeign;
     if (form == QuestionForm::markedTest) {
         SetTextColour(5);
-        WriteText(IntToText(questionNumber) + " ");
+        WriteText(IntToText(counts.asked + 1) + " ");
     }
     SetFormColour(form, 7);
-    WriteLine(foreignAsked ? translation : foreign);
+    WriteLine(foreignAsked ? Translation(question.entry) : ForeignWord(question.entry));
     SetTextColour(3);
     WriteText(Message(msgAnswerPrompt) + " ");
-
-    switch (form) {
-    case QuestionForm::markedTest:
-        if (questionNumber > 1) DrawMarkedTestPanel();
-        break;
-    case QuestionForm::drill:
-        if (passAsked > 0) DrawDrillPanel();
-        break;
-    case QuestionForm::singlePass:
-        if (passAsked > 0) DrawSinglePassPanel();
-        break;
+    if (counts.asked > 0) {
+        switch (form) {
+        case QuestionForm::markedTest: DrawMarkedTestPanel(counts); break;
+        case QuestionForm::drill: DrawDrillPanel(counts); break;
+        case QuestionForm::singlePass: DrawSinglePassPanel(counts); break;
+        }
     }
 
-    answerText = EditLine(foreignAsked, abortFlag, maxPairText);
-    if (abortFlag) {
-        ReleaseList();
-        return Verdict::stopped;
-    }
-    // Byte for byte: case, accents, blanks and punctuation all count.
-    const bool right = answerText == (foreignAsked ? foreign : translation);
+    // The question is in view from here: the line editor brings the screen up to date before
+    // it waits for the first key.
+    TypedAnswer answer;
+    const std::int64_t shownAt = SteadyMilliseconds();
+    answer.text = EditLine(foreignAsked, abortFlag, maxPairText);
+    answer.milliseconds = SteadyMilliseconds() - shownAt;
+    answer.stopped = abortFlag;
+    if (answer.stopped) ReleaseList();
+    return answer;
+}
+
+void ShowVerdict(QuestionForm form, const PickedQuestion& question, Verdict verdict) {
+    const bool right = verdict == Verdict::right;
     SetFormColour(form, right ? 2 : 4);
     WriteLine(Message(right ? msgVerdictRight : msgVerdictWrong));
     SetFormColour(form, 7);
-    WriteLine(ExpandTemplate(Message(msgAnsweredPair), foreign, translation, ""));
-    return right ? Verdict::right : Verdict::wrong;
+    SeekEntryBlock(question.entry);
+    WriteLine(ExpandTemplate(Message(msgAnsweredPair), ForeignWord(question.entry), Translation(question.entry), ""));
+}
+
+bool AnswerIsRight(const PickedQuestion& question, const std::string& typed) {
+    SeekEntryBlock(question.entry);
+    // Byte for byte: case, accents, blanks and punctuation all count.
+    return typed == (question.direction == TranslationToForeign ? ForeignWord(question.entry)
+                                                                 : Translation(question.entry));
+}
+
+AnsweredQuestion AskQuestion(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts) {
+    TypedAnswer answer = AskForAnswer(form, question, counts);
+    AnsweredQuestion answered{question, Verdict::stopped, std::move(answer.text), answer.milliseconds};
+    if (answer.stopped) return answered;
+    answered.verdict = AnswerIsRight(question, answered.typed) ? Verdict::right : Verdict::wrong;
+    ShowVerdict(form, question, answered.verdict);
+    // Every judged answer of the marked test, the drill and the single pass passes here.
+    return answered;
+}
+
+void StartPass(PassState& pass, const PracticeSession& session) {
+    ResetDoneFlags(pass.done, entryCount);
+    pass.counts = SeriesCounts{};
+    pass.counts.length =
+        static_cast<std::uint16_t>(session.chosenDirection == MixedDirection ? 2 * entryCount : entryCount);
+    pass.itemsLeft = pass.counts.length;
+}
+
+AnsweredQuestion AskNextUndone(PassState& pass, PracticeSession& session, QuestionForm form) {
+    const PickedQuestion question = PickUndoneQuestion(pass.done, entryCount, session.chosenDirection);
+    const AnsweredQuestion answered = AskQuestion(form, question, pass.counts);
+    if (answered.verdict == Verdict::stopped) return answered;
+    if (answered.verdict == Verdict::right) {
+        ++pass.counts.right;
+        CountOne(session.totals.answersRight);
+    }
+    ++pass.counts.asked;
+    CountOne(session.totals.questionsAsked);
+    return answered;
+}
+
+void CompletePair(PassState& pass, const PickedQuestion& question) {
+    pass.done[question.direction - 1][question.entry] = 1;
+    --pass.itemsLeft;
 }

@@ -1,9 +1,11 @@
-// The start every practice mode shares and the question cycle of the marked test, the drill and
-// the single pass.
+// The start every practice mode shares, the question cycle of the marked test, the drill and
+// the single pass, and the pass the drill and the single pass make over the list.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "practice/shared.h"
 
 // The forms of the question cycle: numbering, colouring and status panel differ per mode.
 enum class QuestionForm {
@@ -14,32 +16,54 @@ enum class QuestionForm {
 
 enum class Verdict { right, wrong, stopped };
 
-// State
-inline std::uint8_t chosenDirection = 1;     // 1, 2 or 3, chosen at the start of a mode
-inline std::uint8_t questionDirection = 1;   // 1 or 2, the direction of the question asked
-inline std::uint16_t seriesLength = 0;       // questions of a marked series, words of a game
-inline std::uint16_t questionNumber = 0;     // 1..seriesLength, the question being asked
-inline std::uint16_t currentEntry = 0;       // entry (1..entryCount) of the pair being asked
-inline std::uint16_t seriesRight = 0;        // right answers in the current series or pass
-inline std::string answerText;               // the last answer as the line editor returned it
-// The values above again (a fresh start; tests begin each case with it).
-inline void ResetQuestions() {
-    chosenDirection = 1;
-    questionDirection = 1;
-    seriesLength = 0;
-    questionNumber = 0;
-    currentEntry = 0;
-    seriesRight = 0;
-    answerText.clear();
-}
+// What the user typed for a question.
+struct TypedAnswer {
+    bool stopped = false;             // the stop question was confirmed; the list is released
+    std::string text;                 // the answer as the line editor returned it
+    std::int64_t milliseconds = 0;    // from the question shown to Enter, by the steady clock
+};
 
-// List language, list file, load, direction and totals. False when the mode is to return to
-// the main menu: cancelled, file not found, or a list without pairs (refused with a red line).
-bool StartPractice();
+// A question asked and judged.
+struct AnsweredQuestion {
+    PickedQuestion question;            // the pair and the direction asked
+    Verdict verdict = Verdict::wrong;   // stopped: nothing was judged, the list is released
+    std::string typed;                  // the answer as typed
+    std::int64_t milliseconds = 0;      // from the question shown to Enter
+};
+
+// One pass of the drill or the single pass: every pair to be done once in each direction asked.
+struct PassState {
+    SeriesCounts counts;           // the pass's questions, those asked and the right answers
+    std::uint16_t itemsLeft = 0;   // questions still to complete; the pass ends at 0
+    DoneFlags done;                // what counts as done is the mode's (right, or asked)
+};
+
+// List language, list file, load, direction and totals into session. False when the mode is to
+// return to the main menu: cancelled, file not found, or a list without pairs (refused with a
+// red line).
+bool StartPractice(PracticeSession& session);
 // Asks (msgQuestionCountPrompt) for a whole number 0..65535 until one is typed.
 std::uint16_t ReadQuestionCount();
-// One question on currentEntry in questionDirection. A confirmed stop releases the list and
-// gives Verdict::stopped; the caller then keeps the totals of its finished series or passes
-// (SaveFinishedTotals) and returns to the main menu.
-Verdict AskQuestion(QuestionForm form);
 
+// The question cycle, in two steps a mode may also call on its own. The question asked is number
+// counts.asked + 1 of its series or pass:
+// - shows it (the number in the marked test, the shown side, the answer prompt and, from the
+//   second question on, the form's status panel of counts) and reads the answer with the line
+//   editor, the foreign-character input on when the foreign word is asked. A confirmed stop
+//   releases the list; the caller then keeps the totals of its finished series or passes
+//   (SaveFinishedTotals) and returns to the main menu.
+TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts);
+// - shows the verdict (right or wrong) and the whole pair, foreign word first.
+void ShowVerdict(QuestionForm form, const PickedQuestion& question, Verdict verdict);
+// The answer test: right when it is the side that had to be typed, byte for byte.
+bool AnswerIsRight(const PickedQuestion& question, const std::string& typed);
+// One question of the marked test, the drill or the single pass: asked, judged and told.
+AnsweredQuestion AskQuestion(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts);
+
+// A new pass over the loaded list: no pair done, each pair once per direction of session's choice.
+void StartPass(PassState& pass, const PracticeSession& session);
+// A pair not yet done, asked in the form's cycle and counted in the pass and the lifelong totals
+// (asked, and right). Whether it is done now is the mode's to say (CompletePair).
+AnsweredQuestion AskNextUndone(PassState& pass, PracticeSession& session, QuestionForm form);
+// The pair is done in the direction it was asked: one question less to complete.
+void CompletePair(PassState& pass, const PickedQuestion& question);

@@ -1,6 +1,7 @@
 // The direction menu, TOTGOED.DAT, the done flags and score texts.
 #include "practice/shared.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,7 +27,7 @@ void ReportTotals(const std::string& line) {
     ReadWholeKey();
 }
 
-void WriteTotalsFile() {
+void WriteTotalsFile(const TotalsRecord& totals) {
     // A read-only file of totals is the user's choice to keep them as they are: told, not
     // replaced. Every other failure to write it is the run-time error stop.
     if (const DosFileKind kind = DosFileKindOf(totalsFileName);
@@ -35,8 +36,8 @@ void WriteTotalsFile() {
         return;
     }
     std::uint8_t bytes[8];
-    const std::uint32_t fields[2] = {static_cast<std::uint32_t>(PracticeTotals.questionsAsked),
-                                     static_cast<std::uint32_t>(PracticeTotals.answersRight)};
+    const std::uint32_t fields[2] = {static_cast<std::uint32_t>(totals.questionsAsked),
+                                     static_cast<std::uint32_t>(totals.answersRight)};
     for (int f = 0; f < 2; ++f)
         for (int b = 0; b < 4; ++b) bytes[f * 4 + b] = static_cast<std::uint8_t>(fields[f] >> (8 * b));
     DosFile file;
@@ -71,13 +72,12 @@ std::uint8_t ChoosePracticeDirection() {
     return ChooseMenuItem(3, 2);
 }
 
-void LoadPracticeTotals() {
+TotalsRecord LoadPracticeTotals() {
     DosFile file;
     // Read only: the totals are only ever replaced whole, so a read-only file is read all the
     // same. A file that cannot be opened at all (missing, locked) is made anew.
     if (DosOpen(file, totalsFileName, DosAccess::readOnly) != dosOk) {
-        PracticeTotals = {};
-        WriteTotalsFile();
+        WriteTotalsFile(TotalsRecord{});
         OpenOrStop(file, totalsFileName, DosAccess::readOnly);
     }
     std::uint8_t bytes[8];
@@ -88,42 +88,42 @@ void LoadPracticeTotals() {
     if (got < sizeof bytes) {
         // A damaged file: counted on from 0 and written whole at the next save. Told once a run,
         // with the lifelong line of the reports showing the totals it starts from.
-        PracticeTotals = {};
         if (!shortTotalsReported) ReportTotals(ExpandTemplate(Message(msgLifelongCounts), "0", "0", ""));
         shortTotalsReported = true;
-    } else {
-        PracticeTotals.questionsAsked = FieldFromBytes(bytes);
-        PracticeTotals.answersRight = FieldFromBytes(bytes + 4);
+        return TotalsRecord{};
     }
-    loadedTotals = PracticeTotals;
+    return TotalsRecord{FieldFromBytes(bytes), FieldFromBytes(bytes + 4)};
 }
 
-void SavePracticeTotals() {
-    WriteTotalsFile();
+void SavePracticeTotals(const TotalsRecord& totals) {
+    WriteTotalsFile(totals);
     ReleaseList();
 }
 
-void SaveFinishedTotals(const TotalsRecord& finished) {
-    PracticeTotals = finished;
-    if (PracticeTotals.questionsAsked != loadedTotals.questionsAsked ||
-        PracticeTotals.answersRight != loadedTotals.answersRight)
-        WriteTotalsFile();
+void SaveFinishedTotals(const TotalsRecord& finished, const TotalsRecord& loaded) {
+    if (finished.questionsAsked != loaded.questionsAsked || finished.answersRight != loaded.answersRight)
+        WriteTotalsFile(finished);
     ReleaseList();
 }
 
-void ResetDoneFlags(std::uint16_t count) {
-    for (auto& flags : doneFlags)
-        for (std::uint32_t entry = 1; entry <= count && entry <= maxListEntries; ++entry) flags[entry] = 0;
+void ResetDoneFlags(DoneFlags& done, std::uint16_t count) {
+    const std::size_t entries = std::min<std::size_t>(count, maxListEntries);
+    for (auto& flags : done) flags.assign(entries + 1, 0);
 }
 
-PickedQuestion PickUndoneQuestion(std::uint16_t count, std::uint8_t chosenDirection) {
+PickedQuestion PickAnyQuestion(std::uint16_t count, std::uint8_t chosenDirection) {
+    PickedQuestion picked;
+    picked.entry = static_cast<std::uint16_t>(Random(count) + 1);
+    picked.direction =
+        chosenDirection == MixedDirection ? static_cast<std::uint8_t>(Random(2) + 1) : chosenDirection;
+    return picked;
+}
+
+PickedQuestion PickUndoneQuestion(const DoneFlags& done, std::uint16_t count, std::uint8_t chosenDirection) {
     PickedQuestion picked;
     do {
-        picked.entry = static_cast<std::uint16_t>(Random(count) + 1);
-        picked.direction = chosenDirection == MixedDirection
-                               ? static_cast<std::uint8_t>(Random(2) + 1)
-                               : chosenDirection;
-    } while (doneFlags[picked.direction - 1][picked.entry] != 0);
+        picked = PickAnyQuestion(count, chosenDirection);
+    } while (done[picked.direction - 1][picked.entry] != 0);
     return picked;
 }
 

@@ -1,13 +1,12 @@
 // What the practice modes share: the direction choice, the lifelong totals in TOTGOED.DAT, the
-// per-entry done flags and the writing of scores.
+// counts of a series, the per-entry done flags and the writing of scores.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "lists/store.h"
+#include <vector>
 
 // Practice directions: which side of a pair is shown and which must be typed.
 inline constexpr std::uint8_t TranslationToForeign = 1;   // translation shown, foreign word typed
@@ -20,46 +19,53 @@ struct TotalsRecord {
     std::int32_t answersRight = 0;     // every right answer among them
 };
 
+// What a question mode holds from its start to its end.
+struct PracticeSession {
+    std::uint8_t chosenDirection = TranslationToForeign;   // 1, 2 or 3, chosen at the start
+    TotalsRecord totals;   // the lifelong counters in memory, written when the mode is left normally
+    TotalsRecord loaded;   // the counters as TOTGOED.DAT held them at the start
+};
+
+// The counts of a marked series, or of a pass of the drill or single pass: the mode owns them
+// and hands them to its status panel and its report.
+struct SeriesCounts {
+    std::uint16_t length = 0;   // questions of the series, or of the pass (every pair per direction)
+    std::uint16_t asked = 0;    // questions asked and answered so far
+    std::uint16_t right = 0;    // right answers among them
+};
+
 // One question to ask: the entry (1..entryCount) and the direction it is asked in (1 or 2).
 struct PickedQuestion {
     std::uint16_t entry = 1;
     std::uint8_t direction = TranslationToForeign;
 };
 
+// Per direction (index direction - 1) and entry number: 1 once the pair is done in the pass.
+// On the heap: both directions of the largest list are more than the browser build's stack.
+using DoneFlags = std::array<std::vector<std::uint8_t>, 2>;
+
 // State
-inline TotalsRecord PracticeTotals{};   // in memory from LoadPracticeTotals to the end of a mode
-inline TotalsRecord loadedTotals{};     // what LoadPracticeTotals read, to tell whether they changed
 inline bool shortTotalsReported = false;   // a damaged TOTGOED.DAT has been told in this run
-// Per direction (index direction - 1) and entry number: 1 once the pair is done in this pass.
-inline std::array<std::array<std::uint8_t, maxListEntries + 1>, 2> doneFlags{};
-inline std::uint16_t itemsInPass = 0;   // questions a drill or single pass must complete
-inline std::uint16_t itemsLeft = 0;     // of them still to complete; the pass ends at 0
-inline std::uint16_t passAsked = 0;     // questions asked in the pass, right or wrong
-// The values above again (a fresh start; tests begin each case with it).
-inline void ResetPracticeState() {
-    PracticeTotals = TotalsRecord{};
-    loadedTotals = TotalsRecord{};
-    shortTotalsReported = false;
-    for (auto& flags : doneFlags) flags.fill(0);
-    itemsInPass = 0;
-    itemsLeft = 0;
-    passAsked = 0;
-}
+// The value above again (a fresh start; tests begin each case with it).
+inline void ResetPracticeState() { shortTotalsReported = false; }
 
 // The direction menu; there is no way to cancel it.
 std::uint8_t ChoosePracticeDirection();
 // Reads TOTGOED.DAT, creating it with both counters 0 when it cannot be opened.
-void LoadPracticeTotals();
+TotalsRecord LoadPracticeTotals();
 // Writes TOTGOED.DAT anew and releases the list.
-void SavePracticeTotals();
+void SavePracticeTotals(const TotalsRecord& totals);
 // Leaving a mode through the stop question: the totals as they stood before the interrupted
-// series or pass are kept (TOTGOED.DAT written when they differ from the loaded ones), and the
-// list is released.
-void SaveFinishedTotals(const TotalsRecord& finished);
+// series or pass (finished) are kept, TOTGOED.DAT written when they differ from the loaded ones,
+// and the list is released.
+void SaveFinishedTotals(const TotalsRecord& finished, const TotalsRecord& loaded);
 
-void ResetDoneFlags(std::uint16_t count);
+// No pair of the first count entries done, in either direction.
+void ResetDoneFlags(DoneFlags& done, std::uint16_t count);
+// A random entry of 1..count, and the chosen direction or, when mixed, a random one.
+PickedQuestion PickAnyQuestion(std::uint16_t count, std::uint8_t chosenDirection);
 // A random entry and direction whose done flag is still 0; callers make sure one exists.
-PickedQuestion PickUndoneQuestion(std::uint16_t count, std::uint8_t chosenDirection);
+PickedQuestion PickUndoneQuestion(const DoneFlags& done, std::uint16_t count, std::uint8_t chosenDirection);
 
 // Scores: the nearest whole number, halves away from zero (12.5 gives 13).
 std::int64_t RoundHalfAway(double value);

@@ -32,7 +32,8 @@ void SetBit(RightBits& bits, std::uint16_t entry, bool on) {
         bits[entry / 8] &= static_cast<std::uint8_t>(~BitMask(entry % 8));
 }
 
-bool AnsweredWrongly(const std::array<RightBits, 2>& rightBits, std::uint16_t entry) {
+bool AnsweredWrongly(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection,
+                     std::uint16_t entry) {
     switch (chosenDirection) {
     case TranslationToForeign: return !BitIsSet(rightBits[0], entry);
     case ForeignToTranslation: return !BitIsSet(rightBits[1], entry);
@@ -42,73 +43,55 @@ bool AnsweredWrongly(const std::array<RightBits, 2>& rightBits, std::uint16_t en
 
 std::int32_t RoundedPercent(double value) { return static_cast<std::int32_t>(RoundHalfAway(value)); }
 
-void WriteSinglePassReport() {
+void WriteSinglePassReport(const SeriesCounts& pass, const TotalsRecord& totals) {
     TextColor(7);
-    WriteLine(ExpandTemplate(Message(msgPassReport), IntToText(seriesRight), IntToText(itemsInPass),
-                             IntToText(RoundedPercent(SafeRatio(100.0, itemsInPass) * seriesRight))));
-    const int wrong = itemsInPass - seriesRight;
+    WriteLine(ExpandTemplate(Message(msgPassReport), IntToText(pass.right), IntToText(pass.length),
+                             IntToText(RoundedPercent(SafeRatio(100.0, pass.length) * pass.right))));
+    const int wrong = pass.length - pass.right;
     WriteLine(ExpandTemplate(Message(msgWrongReport), IntToText(wrong),
-                             IntToText(RoundedPercent(SafeRatio(wrong * 100.0, itemsInPass))), ""));
-    WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, itemsInPass) * seriesRight + 1.0, 1));
+                             IntToText(RoundedPercent(SafeRatio(wrong * 100.0, pass.length))), ""));
+    WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, pass.length) * pass.right + 1.0, 1));
     WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
-              RealText(SafeRatio(PracticeTotals.answersRight, PracticeTotals.questionsAsked), 2));
-    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(PracticeTotals.answersRight),
-                             IntToText(PracticeTotals.questionsAsked), ""));
+              RealText(SafeRatio(totals.answersRight, totals.questionsAsked), 2));
+    WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(totals.answersRight),
+                             IntToText(totals.questionsAsked), ""));
     WriteLine(ExpandTemplate(
         Message(msgLifelongPercent),
-        IntToText(RoundedPercent(SafeRatio(100.0, PracticeTotals.questionsAsked) * PracticeTotals.answersRight)),
-        "", ""));
+        IntToText(RoundedPercent(SafeRatio(100.0, totals.questionsAsked) * totals.answersRight)), "", ""));
 }
 
 // One pass; false when the user stopped in a question (list already released).
-bool RunSinglePass(std::array<RightBits, 2>& rightBits) {
-    ResetDoneFlags(entryCount);
-    itemsInPass = static_cast<std::uint16_t>(chosenDirection == MixedDirection ? 2 * entryCount : entryCount);
-    itemsLeft = itemsInPass;
-    seriesRight = 0;
-    passAsked = 0;
-    while (itemsLeft > 0) {
-        const PickedQuestion picked = PickUndoneQuestion(entryCount, chosenDirection);
-        currentEntry = picked.entry;
-        questionDirection = picked.direction;
-        const Verdict verdict = AskQuestion(QuestionForm::singlePass);
-        if (verdict == Verdict::stopped) return false;
-        const bool right = verdict == Verdict::right;
-        doneFlags[questionDirection - 1][currentEntry] = 1;
-        if (right) {
-            ++seriesRight;
-            CountOne(PracticeTotals.answersRight);
-        }
-        SetBit(rightBits[questionDirection - 1], currentEntry, right);
-        --itemsLeft;
-        CountOne(PracticeTotals.questionsAsked);
-        ++passAsked;
+bool RunSinglePass(PassState& pass, PracticeSession& session, std::array<RightBits, 2>& rightBits) {
+    StartPass(pass, session);
+    while (pass.itemsLeft > 0) {
+        const AnsweredQuestion answered = AskNextUndone(pass, session, QuestionForm::singlePass);
+        if (answered.verdict == Verdict::stopped) return false;
+        // Asked is done, right or wrong; the bit keeps which.
+        CompletePair(pass, answered.question);
+        SetBit(rightBits[answered.question.direction - 1], answered.question.entry,
+               answered.verdict == Verdict::right);
     }
-    WriteSinglePassReport();
+    WriteSinglePassReport(pass.counts, session.totals);
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The pairs answered wrongly written as the list file listFileName; false after a failure told
 // on screen (the caller names the file again).
-bool WriteWrongPairs(const std::array<RightBits, 2>& rightBits) {
+bool WriteWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection) {
     DosFile file;
     if (!CreateListFile(file)) return false;
     ListWriter writer;
     writer.file = &file;
     WriteListHeader(writer, listLanguage, listDescription);
     for (std::uint16_t i = 0; NextEntry(i) && writer.error == dosOk;) {
-        if (AnsweredWrongly(rightBits, i)) WriteListRecord(writer, i);
+        if (AnsweredWrongly(rightBits, chosenDirection, i)) WriteListRecord(writer, i);
     }
     return FinishListFile(file, FinishListWriter(writer));
 }
 
 }  // namespace
 
-void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
+void SaveWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection) {
     for (;;) {
         listFileName = ListLanguageOf(listLanguage).prefix;
         ChooseListFile(true, true);
@@ -118,23 +101,25 @@ void SaveWrongPairs(const std::array<RightBits, 2>& rightBits) {
         WriteText(Message(msgOverwriteWrongQuestion) + " ");
         if (!AnsweredKey(yesNoKeys, 2)) break;
     }
-    while (!WriteWrongPairs(rightBits)) NameListFileAgain(msgOverwriteWrongQuestion);
+    while (!WriteWrongPairs(rightBits, chosenDirection)) NameListFileAgain(msgOverwriteWrongQuestion);
 }
 
 void SinglePassTest() {
     abortFlag = false;
-    if (!StartPractice()) return;
+    PracticeSession session;
+    if (!StartPractice(session)) return;
+    PassState pass;
     std::array<RightBits, 2> rightBits{};
     for (;;) {
-        const TotalsRecord beforePass = PracticeTotals;
-        if (!RunSinglePass(rightBits)) {
-            SaveFinishedTotals(beforePass);
+        const TotalsRecord beforePass = session.totals;
+        if (!RunSinglePass(pass, session, rightBits)) {
+            SaveFinishedTotals(beforePass, session.loaded);
             return;
         }
-        if (seriesRight != itemsInPass) {
-            if (AskYes(msgSaveWrongQuestion)) SaveWrongPairs(rightBits);
+        if (pass.counts.right != pass.counts.length) {
+            if (AskYes(msgSaveWrongQuestion)) SaveWrongPairs(rightBits, session.chosenDirection);
         }
         if (!AskYes(msgPractiseAgainQuestion)) break;
     }
-    SavePracticeTotals();
+    SavePracticeTotals(session.totals);
 }

@@ -8,6 +8,6 @@
 using RightBits = std::array<std::uint8_t, 2050>;
 
 void SinglePassTest();
-// Writes the pairs of the list answered wrongly (clear bit in a map the pass asked) as a list
-// file named by the user, in list order, each pair once.
-void SaveWrongPairs(const std::array<RightBits, 2>& rightBits);
+// Writes the pairs of the list answered wrongly (clear bit in a map of a direction the pass
+// asked in chosenDirection) as a list file named by the user, in list order, each pair once.
+void SaveWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection);

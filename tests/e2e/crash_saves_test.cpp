@@ -141,10 +141,7 @@ TEST_F(CrashSaveTest, SettingsFile) {
 TEST_F(CrashSaveTest, PracticeTotals) {
     const CrashCase c{"TOTGOED.DAT", "TOTGOED.DAT",
                       [this] { WriteFile("TOTGOED.DAT", std::string("\x10\x00\x00\x00\x08\x00\x00\x00", 8)); },
-                      [] {
-                          PracticeTotals = {17, 9};
-                          SavePracticeTotals();
-                      }};
+                      [] { SavePracticeTotals(TotalsRecord{17, 9}); }};
     CheckEveryStep(c);
 }
 

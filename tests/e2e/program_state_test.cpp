@@ -23,9 +23,15 @@ const StateCase stateCases[] = {
      [] { faults.killAtStep = 3; faults.heapLimitBytes = 10; faults.writeBytesLeft = 0; },
      [] { return faults.killAtStep == 0 && faults.heapLimitBytes == -1 && faults.writeBytesLeft == -1; }},
     {"scripted clock",
-     [] { faults.scriptedTimes = {DosTime{23, 59, 0, 0}}; faults.scriptedTimeIndex = 4; },
+     [] {
+         faults.scriptedTimes = {DosTime{23, 59, 0, 0}};
+         faults.scriptedTimeIndex = 4;
+         faults.scriptedMilliseconds = {100, 2000};
+         faults.scriptedMillisecondIndex = 1;
+     },
      [] { return faults.clockScripted && faults.scriptedTimes.size() == 1 &&
-                 faults.scriptedTimes[0].hour == 14 && faults.scriptedTimeIndex == 0; }},
+                 faults.scriptedTimes[0].hour == 14 && faults.scriptedTimeIndex == 0 &&
+                 faults.scriptedMilliseconds.empty() && faults.scriptedMillisecondIndex == 0; }},
     {"heap", [] { HeapGet(100); HeapNew<std::string>(); },
      [] { return heapUsedBytes == 0 && heapBlocks.empty(); }},
     {"store", [] { AllocateFirstBlock(); entryCount = 7; listLanguage = 3; listDescription = "d"; },
@@ -39,15 +45,7 @@ const StateCase stateCases[] = {
      [] { return !abortFlag && !correctionKeyAllowed; }},
     {"import", [] { oldFormat = 4; importLanguage = 5; firstPart = "ABC"; },
      [] { return oldFormat == 1 && importLanguage == 1 && firstPart.empty(); }},
-    {"practice", [] { PracticeTotals = {5, 3}; doneFlags[1][77] = 1; itemsLeft = 9; },
-     [] { return PracticeTotals.questionsAsked == 0 && doneFlags[1][77] == 0 && itemsLeft == 0; }},
-    {"questions", [] { chosenDirection = 3; currentEntry = 12; answerText = "x"; },
-     [] { return chosenDirection == 1 && currentEntry == 0 && answerText.empty(); }},
-    {"marked test", [] { runAsked = 4; mark = 2.5; }, [] { return runAsked == 0 && mark == 10.0; }},
-    {"drill", [] { startSeconds = 100; endSeconds = 200; },
-     [] { return startSeconds == 0 && endSeconds == 0; }},
-    {"guessing game", [] { showHint = true; triesLeft = 2; guessedLetters = "AE"; },
-     [] { return !showHint && triesLeft == 11 && guessedLetters.empty(); }},
+    {"practice", [] { shortTotalsReported = true; }, [] { return !shortTotalsReported; }},
     {"printing", [] { lastPrinterWrite = 101; }, [] { return lastPrinterWrite == 0; }},
     {"main menu", [] { menuChoice = 9; }, [] { return menuChoice == 0; }},
     {"screen", [] { Window(5, 5, 10, 10); WriteText("left"); },

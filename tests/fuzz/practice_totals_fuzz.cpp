@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StartFuzzInput();
     const std::string_view bytes = FuzzBytes(data, size);
     WriteFuzzFile("TOTGOED.DAT", bytes);
-    if (RunFuzzRead([] { LoadPracticeTotals(); })) {
+    TotalsRecord totals;
+    if (RunFuzzRead([&totals] { totals = LoadPracticeTotals(); })) {
         FUZZ_CHECK(size >= 8);
-        FUZZ_CHECK(RunFuzzRead([] { SavePracticeTotals(); }));
+        FUZZ_CHECK(RunFuzzRead([&totals] { SavePracticeTotals(totals); }));
         FUZZ_CHECK(ReadFuzzFile("TOTGOED.DAT") == bytes.substr(0, 8));
     }
     return 0;

@@ -5,7 +5,6 @@
 
 #include "platform/screen.h"
 #include "practice/panels.h"
-#include "practice/questions.h"
 #include "practice/shared.h"
 #include "support/fixture.h"
 
@@ -30,13 +29,11 @@ TEST_F(DrillPanel, Row5IsBlankedWholeUnlessTheQuestionStandsThere) {
         StartScriptedScreen();
         Window(1, 1, 80, 24);
         messageTable[38] = "estimate";
-        itemsInPass = 3;
-        passAsked = 1;
-        seriesRight = 0;
+        const SeriesCounts pass{3, 1, 0};   // 3 questions, 1 asked, none right
         const std::string row5Text(80, 'w');
         for (int x = 1; x <= 80; ++x) SetCellChar(x, 5, 'w');
         GotoXY(3, c.promptRow);
-        DrawDrillPanel();
+        DrawDrillPanel(pass);
         EXPECT_EQ(WhereX(), 3);
         EXPECT_EQ(WhereY(), c.promptRow);
         if (c.questionOnRow5)

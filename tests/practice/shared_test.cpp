@@ -156,17 +156,18 @@ TEST(PracticePick, NeverReturnsADonePair) {
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetDoneFlags(c.count);
+        DoneFlags done;
+        ResetDoneFlags(done, c.count);
         for (int direction = 1; direction <= 2; ++direction)
             for (int entry = 1; entry <= c.count; ++entry)
                 if (!c.undone.count({entry, direction}) &&
                     (c.chosenDirection == MixedDirection || direction == c.chosenDirection))
-                    doneFlags[direction - 1][entry] = 1;
+                    done[direction - 1][entry] = 1;
         // In a single direction the other array is left all undone: it must not matter.
         RandSeed(12345);
         std::set<std::pair<int, int>> seen;
         for (int draw = 0; draw < 200; ++draw) {
-            const PickedQuestion picked = PickUndoneQuestion(c.count, c.chosenDirection);
+            const PickedQuestion picked = PickUndoneQuestion(done, c.count, c.chosenDirection);
             ASSERT_TRUE(c.undone.count({picked.entry, picked.direction}))
                 << "entry " << picked.entry << " direction " << int(picked.direction);
             seen.insert({picked.entry, picked.direction});
@@ -176,64 +177,62 @@ TEST(PracticePick, NeverReturnsADonePair) {
 }
 
 TEST_F(PracticeShared, ResetDoneFlagsClearsBothDirectionsOfTheEntries) {
-    doneFlags[0][1] = doneFlags[1][1] = doneFlags[0][16383] = doneFlags[1][16383] = 1;
-    ResetDoneFlags(16383);
-    EXPECT_EQ(doneFlags[0][1] + doneFlags[1][1] + doneFlags[0][16383] + doneFlags[1][16383], 0);
+    DoneFlags done;
+    ResetDoneFlags(done, 16383);
+    done[0][1] = done[1][1] = done[0][16383] = done[1][16383] = 1;
+    ResetDoneFlags(done, 16383);
+    EXPECT_EQ(done[0][1] + done[1][1] + done[0][16383] + done[1][16383], 0);
 }
 
 TEST_F(PracticeShared, MissingTotalsFileIsCreatedWithZeros) {
-    PracticeTotals = {5, 3};
-    LoadPracticeTotals();
-    EXPECT_EQ(PracticeTotals.questionsAsked, 0);
-    EXPECT_EQ(PracticeTotals.answersRight, 0);
+    const TotalsRecord totals = LoadPracticeTotals();
+    EXPECT_EQ(totals.questionsAsked, 0);
+    EXPECT_EQ(totals.answersRight, 0);
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string(8, '\0'));
 }
 
 TEST_F(PracticeShared, TotalsAreReadAsLittleEndianSignedValues) {
     WriteFile("totgoed.dat", std::string("\x0A\x00\x00\x00\x07\x00\x00\x00", 8));
-    LoadPracticeTotals();
-    EXPECT_EQ(PracticeTotals.questionsAsked, 10);
-    EXPECT_EQ(PracticeTotals.answersRight, 7);
+    TotalsRecord totals = LoadPracticeTotals();
+    EXPECT_EQ(totals.questionsAsked, 10);
+    EXPECT_EQ(totals.answersRight, 7);
     WriteFile("totgoed.dat", std::string("\x04\x03\x02\x01\xFF\xFF\xFF\xFF", 8));
-    LoadPracticeTotals();
-    EXPECT_EQ(PracticeTotals.questionsAsked, 0x01020304);
-    EXPECT_EQ(PracticeTotals.answersRight, -1);
+    totals = LoadPracticeTotals();
+    EXPECT_EQ(totals.questionsAsked, 0x01020304);
+    EXPECT_EQ(totals.answersRight, -1);
 }
 
 TEST_F(PracticeShared, AShortTotalsFileCountsFromZeroAndIsLeftForTheNextSave) {
     const std::string shortFile("\x0A\x00\x00\x00\x07", 5);
     WriteFile("TOTGOED.DAT", shortFile);
     QueueKeys(" ");   // the key after the notice
-    PracticeTotals = {5, 3};
-    LoadPracticeTotals();
+    TotalsRecord totals = LoadPracticeTotals();
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(PracticeTotals.questionsAsked, 0);
-    EXPECT_EQ(PracticeTotals.answersRight, 0);
+    EXPECT_EQ(totals.questionsAsked, 0);
+    EXPECT_EQ(totals.answersRight, 0);
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), shortFile);
     // Told once in a run.
-    LoadPracticeTotals();
-    EXPECT_EQ(PracticeTotals.questionsAsked, 0);
+    totals = LoadPracticeTotals();
+    EXPECT_EQ(totals.questionsAsked, 0);
 }
 
 TEST_F(PracticeShared, AReadOnlyTotalsFileIsReadButNotReplaced) {
-    const std::string totals("\x0A\x00\x00\x00\x07\x00\x00\x00", 8);
-    WriteFile("TOTGOED.DAT", totals);
+    const std::string file("\x0A\x00\x00\x00\x07\x00\x00\x00", 8);
+    WriteFile("TOTGOED.DAT", file);
     std::filesystem::permissions(dir / "TOTGOED.DAT", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    LoadPracticeTotals();
-    EXPECT_EQ(PracticeTotals.questionsAsked, 10);
-    EXPECT_EQ(PracticeTotals.answersRight, 7);
-    PracticeTotals = {11, 8};
+    const TotalsRecord totals = LoadPracticeTotals();
+    EXPECT_EQ(totals.questionsAsked, 10);
+    EXPECT_EQ(totals.answersRight, 7);
     QueueKeys(" ");   // the key after the notice
-    SavePracticeTotals();
+    SavePracticeTotals(TotalsRecord{11, 8});
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(ReadFile("TOTGOED.DAT"), totals);
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), file);
 }
 
 TEST_F(PracticeShared, SavedTotalsReplaceTheFileWhole) {
     WriteFile("TOTGOED.DAT", std::string("\x0A\x00\x00\x00\x07\x00\x00\x00", 8));
-    PracticeTotals = {0x01020304, -2};
-    SavePracticeTotals();
+    SavePracticeTotals(TotalsRecord{0x01020304, -2});
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string("\x04\x03\x02\x01\xFE\xFF\xFF\xFF", 8));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

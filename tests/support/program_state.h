@@ -15,10 +15,6 @@
 #include "platform/heap.h"
 #include "platform/places.h"
 #include "platform/scripted.h"
-#include "practice/drill.h"
-#include "practice/hangman.h"
-#include "practice/markedtest.h"
-#include "practice/questions.h"
 #include "practice/shared.h"
 #include "printing/printlist.h"
 #include "screen/font.h"
@@ -52,10 +48,6 @@ inline void ResetProgramState() {
     ResetLineEditor();
     ResetImport();
     ResetPracticeState();
-    ResetQuestions();
-    ResetMarkedTest();
-    ResetDrill();
-    ResetHangman();
     ResetPrinting();
     ResetTrainer();
 }
