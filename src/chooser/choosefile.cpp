@@ -122,7 +122,8 @@ const FileEntry& PickEntry(FileEntry* first) {
         MarkFileRow(row, false);
         if (key == keyEnter) break;
         if (key != 0) continue;
-        switch (ReadKey()) {
+        const int scan = ReadKey();
+        switch (scan) {
         case scanUp:
             if (selected->previous == nullptr) break;
             selected = selected->previous;
@@ -147,17 +148,13 @@ const FileEntry& PickEntry(FileEntry* first) {
             }
             break;
         case scanPageUp:
-            ClrScr();
-            for (int k = 0; k < pageRows - 1 && selected->previous != nullptr; ++k) {
-                selected = selected->previous;
-            }
-            ShowFilePage(selected, pageRows);
-            row = 1;
-            break;
         case scanPageDown:
+            // A page less one row back or on, as far as there are entries; that one heads the page.
             ClrScr();
-            for (int k = 0; k < pageRows - 1 && selected->next != nullptr; ++k) {
-                selected = selected->next;
+            for (int k = 0; k < pageRows - 1; ++k) {
+                FileEntry* step = scan == scanPageDown ? selected->next : selected->previous;
+                if (step == nullptr) break;
+                selected = step;
             }
             ShowFilePage(selected, pageRows);
             row = 1;

@@ -9,18 +9,13 @@
 #include "keyboard/listlanguage.h"
 #include "lists/listfile.h"
 #include "lists/store.h"
+#include "maintenance/search.h"
 #include "platform/counted.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
 
 namespace {
-
-
-// The side of entry i that a search compares; currentBlock is on entry i's block.
-std::string SideOf(int i, bool foreignSide) {
-    return foreignSide ? ForeignWord(i) : Translation(i);
-}
 
 // Asks for a new foreign word and translation of entry i. False when the user confirmed the
 // stop question in either input (the list is then to be thrown away).
@@ -45,8 +40,8 @@ void EditList() {
         SetTextColour(5);
         WriteText(IntToText(i));
         SetTextColour(7);
-        WriteText(" " + ForeignWord(i) + ", " + Translation(i));
-        WriteLine();
+        WriteText(" ");
+        WritePairLine(i);
         if (AskYes(msgChangeEntryQuestion) && !RetypeEntry(i)) {
             ReleaseList();
             return;
@@ -64,21 +59,15 @@ void SearchAndEdit() {
     }
     if (!ChooseAndLoadWholeList(true)) return;
     do {
-        WritePrompt(msgSideQuestion);
-        bool foreignSide = AnsweredKey(sideKeys, 1);
-        WritePrompt(msgSearchTextPrompt);
-        std::string searchText = EditLine(foreignSide, abortFlag, maxPairText);
-        if (abortFlag) {
+        SideSearch search;
+        if (!AskSideSearch(msgSearchTextPrompt, search)) {
             ReleaseList();
             return;
         }
-        // Slots are compared as they stand at the moment, so a retyped entry is found by its
-        // new text in the next search.
-        for (std::uint16_t i = 0; NextEntry(i);) {
-            if (SideOf(i, foreignSide) != searchText) continue;
+        // A retyped entry is found by its new text in the next search.
+        for (std::uint16_t i = 0; NextMatch(i, search);) {
             SetTextColour(7);
-            WriteText(ForeignWord(i) + ", " + Translation(i));
-            WriteLine();
+            WritePairLine(i);
             if (!RetypeEntry(i)) {
                 ReleaseList();
                 return;

@@ -7,10 +7,8 @@
 #include "driver/messages.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
-#include "lists/listfile.h"
 #include "lists/store.h"
-#include "platform/counted.h"
-#include "maintenance/editlist.h"
+#include "maintenance/search.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
 #include "screen/text.h"
@@ -20,18 +18,12 @@ void LookUpWord() {
     if (abortFlag) return;
     if (!ChooseAndLoadList(true)) return;
     do {
-        WritePrompt(msgSideQuestion);
-        bool foreignSide = AnsweredKey(sideKeys, 1);
-        WritePrompt(msgLookUpPrompt);
-        std::string word = EditLine(foreignSide, abortFlag, maxPairText);
-        if (abortFlag) break;
+        SideSearch search;
+        if (!AskSideSearch(msgLookUpPrompt, search)) break;
         SetTextColour(7);
         bool found = false;
-        for (std::uint16_t i = 0; NextEntry(i);) {
-            if ((foreignSide ? ForeignWord(i) : Translation(i)) != word) continue;
-            // The foreign word comes first whichever side was searched.
-            WriteText(ForeignWord(i) + ", " + Translation(i));
-            WriteLine();
+        for (std::uint16_t i = 0; NextMatch(i, search);) {
+            WritePairLine(i);
             found = true;
         }
         if (!found) {

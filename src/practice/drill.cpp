@@ -59,15 +59,9 @@ bool RunDrillPass(PassState& pass, PracticeSession& session) {
 
 void DrillUntilRight() {
     PracticeSession session;
-    if (!StartPractice(session)) return;
     PassState pass;
-    for (;;) {
-        const TotalsRecord beforePass = session.totals;
-        if (!RunDrillPass(pass, session)) {
-            SaveFinishedTotals(beforePass, session.loaded);
-            return;
-        }
-        if (!AskYes(msgPractiseAgainQuestion)) break;
+    if (!StartPractice(session)) return;
+    // Passes on the same screen until the user stops in a question or wants no other.
+    while (AnotherRound(session, RunDrillPass(pass, session))) {
     }
-    SavePracticeTotals(session.totals);
 }

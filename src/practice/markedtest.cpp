@@ -35,8 +35,11 @@ void WriteMarkedReport(const MarkedCounts& counts, const TotalsRecord& totals) {
                              IntToText(static_cast<std::int32_t>(RoundHalfAway(lifelongPercent))), "", ""));
 }
 
-// One series of the length typed; false when the user stopped in a question (list released).
-bool RunMarkedSeries(MarkedCounts& counts, PracticeSession& session, std::uint16_t length) {
+// One series of the length typed (none for 0); false when the user stopped in a question
+// (list released).
+bool RunMarkedSeries(MarkedCounts& counts, PracticeSession& session) {
+    const std::uint16_t length = ReadQuestionCount();
+    if (length == 0) return true;
     counts.series = SeriesCounts{length, 0, 0};
     counts.penalty = 9.0 / length;
     counts.mark = 10.0;
@@ -67,16 +70,7 @@ void MarkedTest() {
     if (!StartPractice(session)) return;
     MarkedCounts counts;
     ClrScr();
-    for (;;) {
-        const std::uint16_t length = ReadQuestionCount();
-        if (length > 0) {
-            const TotalsRecord beforeSeries = session.totals;
-            if (!RunMarkedSeries(counts, session, length)) {
-                SaveFinishedTotals(beforeSeries, session.loaded);
-                return;
-            }
-        }
-        if (!AskYes(msgPractiseAgainQuestion)) break;
+    // Series on the same screen until the user stops in a question or wants no other.
+    while (AnotherRound(session, RunMarkedSeries(counts, session))) {
     }
-    SavePracticeTotals(session.totals);
 }

@@ -63,6 +63,7 @@ bool StartPractice(PracticeSession& session) {
     session.chosenDirection = ChoosePracticeDirection();
     session.totals = LoadPracticeTotals();
     session.loaded = session.totals;
+    session.beforeRound = session.totals;
     return true;
 }
 
@@ -77,6 +78,19 @@ std::uint16_t ReadQuestionCount() {
         const std::string line = ReadLine(maxText);
         if (line.size() < maxText && ParseQuestionCount(line, count)) return count;
     }
+}
+
+bool AnotherRound(PracticeSession& session, bool finished) {
+    if (!finished) {
+        SaveFinishedTotals(session.beforeRound, session.loaded);
+        return false;
+    }
+    if (!AskYes(msgPractiseAgainQuestion)) {
+        SavePracticeTotals(session.totals);
+        return false;
+    }
+    session.beforeRound = session.totals;
+    return true;
 }
 
 TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts) {

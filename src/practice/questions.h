@@ -44,6 +44,11 @@ struct PassState {
 bool StartPractice(PracticeSession& session);
 // Asks (msgQuestionCountPrompt) for a whole number 0..65535 until one is typed.
 std::uint16_t ReadQuestionCount();
+// The end of a series or pass of the marked test, the drill or the single pass: true when
+// another is to follow. Not finished (stopped in a question, the list released): the totals
+// of the series or passes before it are kept (SaveFinishedTotals). Finished: asks whether to
+// practise again; when not, the totals are written and the list released (SavePracticeTotals).
+bool AnotherRound(PracticeSession& session, bool finished);
 
 // The question cycle, in two steps a mode may also call on its own. The question asked is number
 // counts.asked + 1 of its series or pass:

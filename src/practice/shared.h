@@ -22,8 +22,9 @@ struct TotalsRecord {
 // What a question mode holds from its start to its end.
 struct PracticeSession {
     std::uint8_t chosenDirection = TranslationToForeign;   // 1, 2 or 3, chosen at the start
-    TotalsRecord totals;   // the lifelong counters in memory, written when the mode is left normally
-    TotalsRecord loaded;   // the counters as TOTGOED.DAT held them at the start
+    TotalsRecord totals;        // the lifelong counters in memory, written when the mode is left normally
+    TotalsRecord loaded;        // the counters as TOTGOED.DAT held them at the start
+    TotalsRecord beforeRound;   // the counters before the running series or pass, kept at a stop
 };
 
 // The counts of a marked series, or of a pass of the drill or single pass: the mode owns them

@@ -60,7 +60,8 @@ void WriteSinglePassReport(const SeriesCounts& pass, const TotalsRecord& totals)
         IntToText(RoundedPercent(SafeRatio(100.0, totals.questionsAsked) * totals.answersRight)), "", ""));
 }
 
-// One pass; false when the user stopped in a question (list already released).
+// One pass and the offer to save the wrong pairs; false when the user stopped in a question
+// (list already released).
 bool RunSinglePass(PassState& pass, PracticeSession& session, std::array<RightBits, 2>& rightBits) {
     StartPass(pass, session);
     while (pass.itemsLeft > 0) {
@@ -72,6 +73,8 @@ bool RunSinglePass(PassState& pass, PracticeSession& session, std::array<RightBi
                answered.verdict == Verdict::right);
     }
     WriteSinglePassReport(pass.counts, session.totals);
+    if (pass.counts.right != pass.counts.length && AskYes(msgSaveWrongQuestion))
+        SaveWrongPairs(rightBits, session.chosenDirection);
     return true;
 }
 
@@ -107,19 +110,10 @@ void SaveWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chos
 void SinglePassTest() {
     abortFlag = false;
     PracticeSession session;
-    if (!StartPractice(session)) return;
     PassState pass;
+    if (!StartPractice(session)) return;
     std::array<RightBits, 2> rightBits{};
-    for (;;) {
-        const TotalsRecord beforePass = session.totals;
-        if (!RunSinglePass(pass, session, rightBits)) {
-            SaveFinishedTotals(beforePass, session.loaded);
-            return;
-        }
-        if (pass.counts.right != pass.counts.length) {
-            if (AskYes(msgSaveWrongQuestion)) SaveWrongPairs(rightBits, session.chosenDirection);
-        }
-        if (!AskYes(msgPractiseAgainQuestion)) break;
+    // Passes on the same screen until the user stops in a question or wants no other.
+    while (AnotherRound(session, RunSinglePass(pass, session, rightBits))) {
     }
-    SavePracticeTotals(session.totals);
 }
