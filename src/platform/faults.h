@@ -24,7 +24,8 @@ struct FaultSwitches {
     DosDate scriptedDate{};
     std::vector<DosTime> scriptedTimes;   // each GetTime takes the next; the last one repeats
     std::size_t scriptedTimeIndex = 0;
-    std::vector<std::int64_t> scriptedMilliseconds;   // each SteadyMilliseconds takes the next; the last repeats
+    // Each SteadyMilliseconds takes the next; the last one repeats.
+    std::vector<std::int64_t> scriptedMilliseconds;
     std::size_t scriptedMillisecondIndex = 0;
     // The order of a replacement: while on, the file services note each call that writes a
     // created file and makes it durable: "create", "write", "sync", "close", "rename" and

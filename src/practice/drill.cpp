@@ -31,7 +31,8 @@ void WriteDrillReport(const SeriesCounts& pass, const TotalsRecord& totals, std:
     WriteLine(ExpandTemplate(Message(msgDrillCounts), IntToText(pass.asked), IntToText(pass.length), ""));
     const std::int32_t perPair = pass.length == 0 ? 0 : elapsed / pass.length;
     WriteLine(ExpandTemplate(Message(msgDrillTime), DurationText(elapsed), IntToText(perPair), ""));
-    WriteLine(Message(msgQuestionsPerPairLabel) + " 1:" + RealText(SafeRatio(1.0, pass.length) * pass.asked, 2));
+    WriteLine(Message(msgQuestionsPerPairLabel) + " 1:" +
+              RealText(SafeRatio(1.0, pass.length) * pass.asked, 2));
     WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, pass.asked) * pass.length + 1.0, 1));
     WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(totals.answersRight),
                              IntToText(totals.questionsAsked), ""));

@@ -76,8 +76,8 @@ void DrawDrillPanel(const SeriesCounts& pass) {
 
 void DrawSinglePassPanel(const SeriesCounts& pass) {
     // The drill fills its count into this message; used as a label its place stays empty.
-    DrawPassPanel(PadStatusLabel(ExpandTemplate(Message(msgPassQuestions), "", "", "")) + IntToText(pass.length),
-                  pass, false);
+    const std::string label = PadStatusLabel(ExpandTemplate(Message(msgPassQuestions), "", "", ""));
+    DrawPassPanel(label + IntToText(pass.length), pass, false);
 }
 
 void ClearToLineEnd() {

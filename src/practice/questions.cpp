@@ -129,7 +129,8 @@ void ShowVerdict(QuestionForm form, const PickedQuestion& question, Verdict verd
     WriteLine(Message(right ? msgVerdictRight : msgVerdictWrong));
     SetFormColour(form, 7);
     SeekEntryBlock(question.entry);
-    WriteLine(ExpandTemplate(Message(msgAnsweredPair), ForeignWord(question.entry), Translation(question.entry), ""));
+    WriteLine(ExpandTemplate(Message(msgAnsweredPair), ForeignWord(question.entry),
+                             Translation(question.entry), ""));
 }
 
 bool AnswerIsRight(const PickedQuestion& question, const std::string& typed) {
