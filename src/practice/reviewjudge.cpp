@@ -227,7 +227,7 @@ ReviewJudgement JudgeReviewAnswer(std::string_view typed, std::string_view expec
     if (typed.empty()) return {};
     const std::vector<std::string> answers = RightAnswers(expected);
     if (std::find(answers.begin(), answers.end(), typed) != answers.end())
-        return {AnswerGrade::right, NearMiss::none};
+        return {GradeGood, NearMiss::none};
 
     // The kinds in the order of the header: the first that any answer allows decides.
     const AccentFold fold = BuildAccentFold(listLanguage, foreignAsked);
@@ -236,13 +236,13 @@ ReviewJudgement JudgeReviewAnswer(std::string_view typed, std::string_view expec
     for (FoldedMatch kind : foldedOrder)
         for (const std::string& answer : answers)
             if (MatchFolded(typed, answer, fold) == kind)
-                return {AnswerGrade::nearlyRight,
+                return {GradeHard,
                         kind == FoldedMatch::letterCase ? NearMiss::letterCase : NearMiss::accents};
     for (const std::string& answer : answers)
         if (DiffersInArticleOnly(typed, answer, listLanguage, foreignAsked))
-            return {AnswerGrade::nearlyRight, NearMiss::article};
+            return {GradeHard, NearMiss::article};
     for (const std::string& answer : answers)
-        if (OneSlipInLongWord(typed, answer)) return {AnswerGrade::nearlyRight, NearMiss::oneLetter};
+        if (OneSlipInLongWord(typed, answer)) return {GradeHard, NearMiss::oneLetter};
     return {};
 }
 

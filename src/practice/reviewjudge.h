@@ -23,7 +23,7 @@
 //   5. one character typed wrong, missing, extra, or two neighbours swapped, in a word of
 //      more than four letters (the word of the right answer around the slip: its blanks
 //      bound it, and a slip on a blank joins the words on both sides).
-//   Any other combination, a slip together with anything else above among them, is wrong.
+//   Any other combination is wrong: an article or a slip together with anything else.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +31,15 @@
 #include <string_view>
 #include <vector>
 
-// The grade a judged answer gives the scheduler: right is Good, nearly right Hard, wrong Again.
-enum class AnswerGrade : std::uint8_t { wrong, nearlyRight, right };
+#include "practice/fsrs.h"
 
 // Why an answer is nearly right.
 enum class NearMiss : std::uint8_t { none, letterCase, accents, article, oneLetter };
 
+// The grade is the scheduler's: GradeGood right, GradeHard nearly right, GradeAgain wrong.
 struct ReviewJudgement {
-    AnswerGrade grade = AnswerGrade::wrong;
-    NearMiss reason = NearMiss::none;   // set for nearlyRight only
+    int grade = GradeAgain;
+    NearMiss reason = NearMiss::none;   // set for GradeHard only
 };
 
 // typed: the answer as the line editor returned it; expected: the side that had to be typed;

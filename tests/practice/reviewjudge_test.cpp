@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr AnswerGrade right = AnswerGrade::right;
-constexpr AnswerGrade nearly = AnswerGrade::nearlyRight;
-constexpr AnswerGrade wrong = AnswerGrade::wrong;
+constexpr int right = GradeGood;
+constexpr int nearly = GradeHard;
+constexpr int wrong = GradeAgain;
 constexpr NearMiss none = NearMiss::none;
 constexpr NearMiss letterCase = NearMiss::letterCase;
 constexpr NearMiss accents = NearMiss::accents;
@@ -30,7 +30,7 @@ struct JudgeCase {
     const char* expected;
     std::uint8_t language;
     bool side;
-    AnswerGrade grade;
+    int grade;
     NearMiss reason;
 };
 
@@ -231,8 +231,8 @@ TEST_F(ReviewJudgeLayouts, EveryAccentedLetterOfALayoutHasItsBaseLetter) {
             for (char plain = 'a'; plain <= 'z'; ++plain) {
                 const std::string small(1, plain);
                 const std::string capital = UpperText(small);
-                if (JudgeReviewAnswer(small, layoutLetter, language, true).grade == AnswerGrade::nearlyRight ||
-                    JudgeReviewAnswer(capital, layoutLetter, language, true).grade == AnswerGrade::nearlyRight)
+                if (JudgeReviewAnswer(small, layoutLetter, language, true).grade == GradeHard ||
+                    JudgeReviewAnswer(capital, layoutLetter, language, true).grade == GradeHard)
                     ++bases;
             }
             EXPECT_EQ(bases, ownLetter ? 0 : 1);
