@@ -17,15 +17,19 @@
 
 namespace {
 
-// Asks for a new foreign word and translation of entry i. False when the user confirmed the
-// stop question in either input (the list is then to be thrown away).
+// Asks for a new foreign word and translation of entry i. Enter on an empty field keeps that
+// side, as in the correction pop-up: a pair of the list never loses a side here. False when the
+// user confirmed the stop question in either input (the list is then to be thrown away).
 bool RetypeEntry(int i) {
     WritePrompt(msgForeignWordPrompt);
-    SetForeignWord(i, EditLine(true, abortFlag, maxPairText));
+    const std::string foreign = EditLine(true, abortFlag, maxPairText);
     if (abortFlag) return false;
+    if (!foreign.empty()) SetForeignWord(i, foreign);
     WritePrompt(msgTranslationPrompt);
-    SetTranslation(i, EditLine(false, abortFlag, maxPairText));
-    return !abortFlag;
+    const std::string translation = EditLine(false, abortFlag, maxPairText);
+    if (abortFlag) return false;
+    if (!translation.empty()) SetTranslation(i, translation);
+    return true;
 }
 
 }  // namespace

@@ -70,6 +70,53 @@ TEST_F(EditListTest, ShowsEachEntryWithItsNumberAndAsksAboutIt) {
     EXPECT_EQ(CellAttr(1, 2), 3);   // the question in cyan
 }
 
+TEST_F(EditListTest, EnterOnAnEmptyFieldKeepsThatSide) {
+    struct Case {
+        const char* name;
+        void (*action)();
+        std::string keys;   // after the list is picked
+        TestPair first;     // entry 1 as saved
+        TestPair second;    // entry 2 as saved
+    };
+    const Case cases[] = {
+        {"edit, foreign word", EditList, "Y" + Typed("") + Typed("uno") + "N", {"w1", "uno"}, {"w2", "t2"}},
+        {"edit, translation", EditList, "Y" + Typed("eins") + Typed("") + "N", {"eins", "t1"}, {"w2", "t2"}},
+        {"edit, both", EditList, "Y" + Typed("") + Typed("") + "N", {"w1", "t1"}, {"w2", "t2"}},
+        {"edit, a text erased with Esc", EditList, "NY" + Typed("abc\x1B") + Typed("zwei"),
+         {"w1", "t1"}, {"w2", "zwei"}},
+        {"search, foreign word", SearchAndEdit, "F" + Typed("w2") + Typed("") + Typed("due") + "N",
+         {"w1", "t1"}, {"w2", "due"}},
+        {"search, translation", SearchAndEdit, "T" + Typed("t1") + Typed("een") + Typed("") + "N",
+         {"een", "t1"}, {"w2", "t2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClrScr();
+        WriteFile("L.KX", ListFileBytes(1, "Deutsch", NumberedPairs(2)));
+        QueueKeys(PickList("L.KX") + c.keys);
+        c.action();
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(ReadFile("L.KX"), ListFileBytes(1, "Deutsch", std::vector<TestPair>{c.first, c.second}));
+    }
+}
+
+TEST_F(EditListTest, ASideKeptByAnEmptyEnterIsFoundByTheNextSearch) {
+    messageTable[57] = "Again?";
+    WriteFile("L.KX", ListFileBytes(1, "Deutsch", NumberedPairs(3)));
+    QueueKeys(PickList("L.KX") + "F" + Typed("w2") + Typed("") + Typed("due") + "Y" +
+              "F" + Typed("w2") + Typed("zwei") + Typed("") + "N");
+    SearchAndEdit();
+    EXPECT_EQ(KeysLeft(), 0u);
+    // The first retyping left an empty field on screen; the second search still shows the
+    // foreign word it kept, beside the new translation.
+    const int again = RowOf("Again? Y");
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(RowTrimmed(again - 2), "M33");
+    EXPECT_EQ(RowTrimmed(again - 1), "M36 due");
+    EXPECT_EQ(RowTrimmed(again + 3), "w2, due");
+    EXPECT_EQ(ReadFile("L.KX"), ListFileBytes(1, "Deutsch", {{"w1", "t1"}, {"zwei", "due"}, {"w3", "t3"}}));
+}
+
 // Entries 2, 5 and 9 hold "huis"; entry 3 and 7 differ from it only in case or accent.
 std::vector<TestPair> HouseList() {
     std::vector<TestPair> pairs = NumberedPairs(10);
