@@ -260,7 +260,7 @@ void ChooseListFile(bool clearScreen, bool newFile) {
         TextColor(3);
         WriteText(Message(msgDescriptionPrompt) + " ");
         bool stopped = false;   // a stop in the editor ends only this input
-        listDescription = CutText(EditLine(false, stopped), maxDescription);
+        listDescription = CutText(EditLine(false, stopped, maxDescription), maxDescription);
     }
 }
 

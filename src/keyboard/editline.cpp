@@ -225,8 +225,10 @@ std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity) {
     // Columns from the start column to column 79; the last one holds the cursor behind the text.
     const int cells = lastTextColumn + 2 - edit.startColumn;
     edit.cells = cells > 0 ? static_cast<std::size_t>(cells) : 1;
-    const std::size_t rowRoom = edit.cells - 1;
-    edit.capacity = capacity > rowRoom && edit.cells >= minScrollCells ? capacity : rowRoom;
+    const std::size_t room = edit.cells - 1;
+    // A capacity below the room of the row stops the typing where the caller cuts the text.
+    edit.capacity = capacity == rowRoom ? room : capacity;
+    if (edit.cells < minScrollCells) edit.capacity = std::min(edit.capacity, room);   // cannot scroll
     SetTextColour(inputColour);
     PaintBlankInPlace();
 

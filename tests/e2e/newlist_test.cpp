@@ -121,6 +121,40 @@ TEST_F(NewListTest, InputEndsAtAnEmptyText) {
     }
 }
 
+TEST_F(NewListTest, DescriptionTakesItsWhole65CharactersAfterAnyPrompt) {
+    struct DescriptionCase {
+        const char* what;
+        const char* prompt;   // message 80
+        std::string field;    // the row after the prompt and its blank, once Enter is pressed
+    };
+    std::string typed;   // 70 characters: the last five find no room
+    for (int i = 0; i < 70; ++i) typed += static_cast<char>('a' + i % 26);
+    const std::string kept = typed.substr(0, 65);
+    const DescriptionCase cases[] = {
+        // The Dutch driver's wording: 64 columns before column 79, so the field scrolls and
+        // shows its start with the marker of more text at column 79.
+        {"Dutch prompt", "Omschrijving:", kept.substr(0, 64) + "\x10"},
+        {"English prompt", "Description:", kept},
+        {"a shorter prompt", "Tekst:", kept},
+    };
+    for (const DescriptionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClrScr();
+        std::filesystem::remove(dir / "LIST.KXL");
+        messageTable[80] = c.prompt;
+        QueueKeys("1" "a\rb\r\r" "LIST.KXL\r" + typed + "\r");
+        NewList();
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, kept, {{"a", "b"}}));
+        const std::string prompt = std::string(c.prompt) + " ";
+        int row = 0;
+        for (int y = 1; y <= 24 && row == 0; ++y)
+            if (Row(y).starts_with(prompt)) row = y;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(RowTrimmed(row), prompt + c.field);
+    }
+}
+
 TEST_F(NewListTest, OverwriteQuestion) {
     const std::string old = ListFileBytes(0, "old", Numbered(1, 2));
     WriteFile("DIER.KXL", old);
