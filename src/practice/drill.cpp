@@ -36,8 +36,7 @@ void WriteDrillReport(const SeriesCounts& pass, const TotalsRecord& totals, std:
     WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, pass.asked) * pass.length + 1.0, 1));
     WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(totals.answersRight),
                              IntToText(totals.questionsAsked), ""));
-    WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
-              RealText(SafeRatio(1.0, totals.answersRight) * totals.questionsAsked, 2));
+    WriteLifelongRatioLine(totals);
 }
 
 // One pass over the list; false when the user stopped in a question (list already released).

@@ -152,6 +152,11 @@ double SafeRatio(double numerator, double denominator) {
     return denominator == 0.0 ? 0.0 : numerator / denominator;
 }
 
+void WriteLifelongRatioLine(const TotalsRecord& totals) {
+    WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
+              RealText(SafeRatio(1.0, totals.answersRight) * totals.questionsAsked, 2));
+}
+
 void CountOne(std::int32_t& counter) {
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
 }

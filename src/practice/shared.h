@@ -75,5 +75,9 @@ std::string RealText(double value, int decimals);
 // numerator / denominator, or 0 when there is nothing to divide by (totals read from a damaged
 // file can be 0 or negative, and a score must never come from a division by zero).
 double SafeRatio(double numerator, double denominator);
+// Message 112, " 1:" and the questions asked per right answer over all practice, two decimals,
+// as one line: the drill's and the single pass's report show the same ratio after the label
+// (1:0.00 while nothing was ever right).
+void WriteLifelongRatioLine(const TotalsRecord& totals);
 // Adds one to a lifelong counter, wrapping like the file's 32-bit field instead of overflowing.
 void CountOne(std::int32_t& counter);

@@ -51,8 +51,7 @@ void WriteSinglePassReport(const SeriesCounts& pass, const TotalsRecord& totals)
     WriteLine(ExpandTemplate(Message(msgWrongReport), IntToText(wrong),
                              IntToText(RoundedPercent(SafeRatio(wrong * 100.0, pass.length))), ""));
     WriteLine(Message(msgMarkLabel) + " " + RealText(SafeRatio(9.0, pass.length) * pass.right + 1.0, 1));
-    WriteLine(Message(msgLifelongRatioLabel) + " 1:" +
-              RealText(SafeRatio(totals.answersRight, totals.questionsAsked), 2));
+    WriteLifelongRatioLine(totals);
     WriteLine(ExpandTemplate(Message(msgLifelongCounts), IntToText(totals.answersRight),
                              IntToText(totals.questionsAsked), ""));
     WriteLine(ExpandTemplate(

@@ -53,12 +53,47 @@ TEST_F(SinglePassRun, MixedDirectionReportCountsBothWays) {
     ASSERT_GT(report, 0);
     EXPECT_EQ(RowTrimmed(report + 1), "wrong 3 38%");
     EXPECT_EQ(RowTrimmed(report + 2), "Mark 6.6");   // (9 / 8) x 5 + 1 = 6.625
-    EXPECT_EQ(RowTrimmed(report + 3), "life 1:0.63");
+    EXPECT_EQ(RowTrimmed(report + 3), "life 1:1.60");   // 8 questions per 5 right
     EXPECT_EQ(RowTrimmed(report + 4), "total 5/8");
     EXPECT_EQ(RowTrimmed(report + 5), "life 63%");
     EXPECT_EQ(RowTrimmed(report + 6), "save? N");
     EXPECT_EQ(RowTrimmed(report + 7), "again N");
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string("\x08\x00\x00\x00\x05\x00\x00\x00", 8));
+}
+
+// Little-endian TOTGOED.DAT: the questions asked, then the right answers.
+std::string TotalsBytes(std::uint8_t asked, std::uint8_t right) {
+    return std::string{static_cast<char>(asked), 0, 0, 0, static_cast<char>(right), 0, 0, 0};
+}
+
+TEST_F(SinglePassRun, LifelongRatioIsQuestionsPerRightAnswerAsInTheDrill) {
+    struct RatioCase {
+        const char* what;
+        std::string totalsBefore;   // TOTGOED.DAT before the pass; empty: none there
+        std::string answers;        // to "ok"/"a" and "no"/"b", asked translation to foreign
+        const char* ratioLine;
+        std::string totalsAfter;
+    };
+    const RatioCase cases[] = {
+        {"earlier practice counts", TotalsBytes(10, 4), "ok\rok\r", "life 1:2.40", TotalsBytes(12, 5)},
+        // Nothing to divide by: the drill's line shows 1:0.00 then too.
+        {"nothing ever right", "", "x\rx\r", "life 1:0.00", TotalsBytes(2, 0)},
+    };
+    for (const RatioCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        PrepareAction();
+        std::filesystem::remove(dir / "TOTGOED.DAT");
+        if (!c.totalsBefore.empty()) WriteFile("TOTGOED.DAT", c.totalsBefore);
+        WriteFile("LIST.KXL", ListFileBytes(0, "two", PracticePairs{{"ok", "a"}, {"no", "b"}}));
+        QueueKeys(StartKeys("LIST.KXL", '1') + c.answers + "N" + "N");
+        SinglePassTest();
+        EXPECT_EQ(KeysLeft(), 0u);
+        const int mark = FindRow("Mark");
+        ASSERT_GT(mark, 0);
+        EXPECT_EQ(RowTrimmed(mark + 1), c.ratioLine);
+        EXPECT_EQ(ReadFile("TOTGOED.DAT"), c.totalsAfter);
+    }
 }
 
 TEST_F(SinglePassRun, MixedDirectionSavesEachWrongPairOnceInListOrder) {
