@@ -43,7 +43,7 @@ constexpr const char* builtInExtensionTexts[] = {
     "Right answer:",
     "You typed:",
     "Reviewed: #1 answers, #2 right, #3 nearly right",
-    "The review file was damaged: it is kept as #1 and a new one is started.",
+    "The review file was damaged: it is kept as #1, a new one is started.",
     "Answers cannot be recorded in this folder; practice goes on without them.",
     "No pair has 8 or more lapses.",
 };

@@ -633,6 +633,46 @@ int DosFileSize(DosFile& file, std::uint32_t& size) {
     return dosOk;
 }
 
+int DosOpenToAppend(DosFile& file, std::string_view name, std::uint32_t keepBytes) {
+    ResetFile(file);
+    int error = dosOk;
+    std::string path = DiskPathOf(name, error);
+    if (error != dosOk) return error;
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return DosErrorOf(errno);
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
+    int handle = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (handle < 0) return DosErrorOf(errno);
+    if (st.st_size > static_cast<off_t>(keepBytes) && ftruncate(handle, keepBytes) != 0) {
+        error = DosErrorOf(errno);
+        close(handle);
+        return error;
+    }
+    file.handle = handle;
+    file.diskPath = path;
+    Track(handle, {});
+    return dosOk;
+}
+
+int DosSync(DosFile& file) {
+    if (file.handle < 0) return dosFileNotOpen;
+    return fsync(file.handle) == 0 ? dosOk : DosErrorOf(errno);
+}
+
+int DosRename(std::string_view from, std::string_view to) {
+    int error = dosOk;
+    const std::string fromPath = DiskPathOf(from, error);
+    if (error != dosOk) return error;
+    const std::string toPath = DiskPathOf(to, error);
+    if (error != dosOk) return error;
+    struct stat st{};
+    if (lstat(fromPath.c_str(), &st) != 0) return DosErrorOf(errno);
+    if (lstat(toPath.c_str(), &st) == 0) return dosAccessDenied;
+    if (rename(fromPath.c_str(), toPath.c_str()) != 0) return DosErrorOf(errno);
+    ++filesChanged;
+    return dosOk;
+}
+
 int DosDelete(std::string_view name) {
     int error = dosOk;
     std::string path = DiskPathOf(name, error);

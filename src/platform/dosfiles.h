@@ -98,6 +98,13 @@ int DosFileSize(DosFile& file, std::uint32_t& size);
 int DosReadExactly(DosFile& file, void* data, std::size_t count);
 // A length byte and that many characters; every byte is read, the first maxLength are kept.
 int DosReadCounted(DosFile& file, std::size_t maxLength, std::string& text);
+// An existing file opened to add to its end, first cut to `keepBytes` when it is longer (what
+// follows them is a record torn by a crash). A read-only file cannot be opened (error 5).
+int DosOpenToAppend(DosFile& file, std::string_view name, std::uint32_t keepBytes);
+// The bytes written so far put on the disk (a log that must survive a crash after each entry).
+int DosSync(DosFile& file);
+// Renames a file within its directory; an existing file of the new name is an error (5).
+int DosRename(std::string_view from, std::string_view to);
 int DosDelete(std::string_view name);
 int DosMakeDir(std::string_view name);   // an existing directory is not an error
 // Ordinary files matching a pattern such as "*.KXL" or "*.*" (optionally with a drive or

@@ -137,3 +137,17 @@ int ReadWholeKey() {
     if (key == 0) ReadKey();
     return key;
 }
+
+void ReportFailureLine(std::string_view text) {
+    TextColor(4);
+    // The request for a key stays whole: on the text's row when it fits there, else below it.
+    const std::string& request = Message(msgPressAKey);
+    if (text.size() + 1 + request.size() < screenWidth) {
+        WriteLine(std::string(text) + " " + request);
+    } else {
+        WriteLine(text);
+        WriteLine(request);
+    }
+    TextColor(7);
+    ReadWholeKey();
+}

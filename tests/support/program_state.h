@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/places.h"
 #include "platform/scripted.h"
+#include "practice/reviewmemory.h"
 #include "practice/shared.h"
 #include "printing/printlist.h"
 #include "screen/font.h"
@@ -48,6 +49,7 @@ inline void ResetProgramState() {
     ResetLineEditor();
     ResetImport();
     ResetPracticeState();
+    ResetReviewReports();
     ResetPrinting();
     ResetTrainer();
 }

@@ -223,6 +223,7 @@ TEST_P(DriverTest, EveryExtensionTextIsWordedToFit) {
     for (int n : {msgMenuReview, msgReviewStartItem, msgReviewLeechItem}) EXPECT_LE(M(n).size(), 74u) << n;
     EXPECT_LE(Expand(M(msgReviewRetentionItem), "97").size(), 74u);
     EXPECT_LE(Expand(M(msgReviewNewPerDayItem), "999").size(), 74u);
+    EXPECT_LE(Expand(M(msgReviewFileDamaged), "KXREVIEW.BAK").size(), 80u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, DriverTest, ::testing::Values("ENGLISH.KXL", "NEDERLND.KXL"));
