@@ -1,6 +1,6 @@
 // The largest list saved and loaded again, against a plain copy of the same bytes; the peak
-// memory a load and a save of it take, against its size; and the list browser's header scan of
-// a big folder.
+// memory a load and a save of it take, against its size; the list browser's header scan of a
+// big folder; and the review state of a million answers built, against the largest list's load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "lists/listfile.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
+#include "platform/faults.h"
+#include "practice/reviewmemory.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +109,58 @@ void BM_PlainCopyStreams(benchmark::State& state) {
                             static_cast<std::int64_t>(bytes.size()) * 2);
 }
 BENCHMARK(BM_PlainCopyStreams)->Unit(benchmark::kMillisecond);
+
+// The largest list loaded alone: what building the review state is measured against.
+void BM_ListLoad(benchmark::State& state) {
+    EnterFreshFolder("listload");
+    FillLargestList();
+    listFileName = "LARGEST.KXL";
+    if (!SaveList()) state.SkipWithError("the list could not be saved");
+    for (auto _ : state) {
+        ReleaseList();
+        LoadList();
+    }
+    ReleaseList();
+}
+BENCHMARK(BM_ListLoad)->Unit(benchmark::kMillisecond);
+
+// The review state of a learner who gave a million answers: 20,000 pairs over five years,
+// about 550 answers a day, the file as the trainer leaves it (a snapshot, the answers of the
+// last 30 days, and 4,000 answers since the snapshot, just short of the next one), read whole.
+void BM_ReviewStateFromAMillionAnswers(benchmark::State& state) {
+    EnterFreshFolder("review");
+    constexpr int pairs = 20000, answers = 1000000, sinceSnapshot = 4000, days = 1825;
+    faults.clockScripted = true;
+    faults.scriptedTimes = {DosTime{12, 0, 0, 0}};
+    ReviewMemory memory;
+    memory.recording = false;
+    std::uint32_t seed = 1;
+    for (int n = 0; n < answers; ++n) {
+        if (n == answers - sinceSnapshot) {
+            // The trainer's snapshot, then the last answers appended one by one as it does.
+            const std::string snapshot = ReviewSnapshotBytes(memory, ReviewDayNow());
+            std::ofstream(std::string(reviewFileName), std::ios::binary).write(snapshot.data(), static_cast<std::streamsize>(snapshot.size()));
+            LoadReviewMemory(memory);
+        }
+        const int day = static_cast<int>(static_cast<long long>(n) * days / answers);
+        faults.scriptedDate = DosDate{2022 + day / 365, 1 + day % 365 / 31, 1 + day % 365 % 31 % 28, 1};
+        seed = seed * 1664525u + 1013904223u;
+        const int pair = static_cast<int>(seed >> 8) % pairs;
+        const int grade = (seed >> 4) % 10 == 0 ? GradeAgain : GradeGood;
+        RecordAnswer(memory, PairKeyOf(1, 1 + pair % 2, std::to_string(pair), "t"), grade, 3000, true);
+    }
+    state.counters["file_MiB"] = static_cast<double>(fs::file_size(std::string(reviewFileName))) / (1024 * 1024);
+    std::size_t known = 0;
+    for (auto _ : state) {
+        ReviewMemory loaded;
+        LoadReviewMemory(loaded);
+        known = loaded.pairs.size();
+        if (loaded.answersSinceSnapshot != sinceSnapshot) state.SkipWithError("the file is not as the trainer leaves it");
+    }
+    state.counters["pairs"] = static_cast<double>(known);
+    ResetFaults();
+}
+BENCHMARK(BM_ReviewStateFromAMillionAnswers)->Unit(benchmark::kMillisecond);
 
 // ---- Peak memory ----
 //
@@ -211,7 +265,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::current_path(start);
-    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan", "peak"}) {
+    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan", "peak", "listload", "review"}) {
         fs::remove_all(fs::temp_directory_path() / (std::string("kwbench-") + name));
     }
     return 0;
