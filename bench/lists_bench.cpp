@@ -126,10 +126,10 @@ BENCHMARK(BM_ListLoad)->Unit(benchmark::kMillisecond);
 
 // The review state of a learner who gave a million answers: 20,000 pairs over five years,
 // about 550 answers a day, the file as the trainer leaves it (a snapshot, the answers of the
-// last 30 days, and 4,000 answers since the snapshot, just short of the next one), read whole.
+// last 30 days, and 499 answers since the snapshot, one short of the next one), read whole.
 void BM_ReviewStateFromAMillionAnswers(benchmark::State& state) {
     EnterFreshFolder("review");
-    constexpr int pairs = 20000, answers = 1000000, sinceSnapshot = 4000, days = 1825;
+    constexpr int pairs = 20000, answers = 1000000, sinceSnapshot = 499, days = 1825;
     faults.clockScripted = true;
     faults.scriptedTimes = {DosTime{12, 0, 0, 0}};
     ReviewMemory memory;

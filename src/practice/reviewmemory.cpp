@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -19,23 +20,28 @@ namespace {
 
 // ---- Records ----
 
-constexpr std::string_view headerBytes{"KXRV\x01\x28\x00\x00", 8};   // signature, version 1, record size 40
-constexpr std::size_t recordSize = 40;
-constexpr std::size_t checksumAt = 36;
+// The snapshot's header. ORDER: docs/design.md, "The review file".
+constexpr std::string_view signature{"KXRV", 4};
+constexpr std::uint8_t fileVersion = 1;
+constexpr std::size_t headerSize = 32;
+constexpr std::size_t checksumAt = 24;   // of the header: the snapshot's checksum
 
-// Record types. ORDER: docs/design.md, "The review file".
-constexpr std::uint8_t answerRecord = 1;     // an answer since the snapshot: moves a schedule on
-constexpr std::uint8_t pairRecord = 2;       // the snapshot of one pair's schedule
-constexpr std::uint8_t pastRecord = 3;       // an answer already in the snapshot, kept for statistics
+// The records appended after the snapshot.
+constexpr std::size_t recordSize = 40;
+constexpr std::size_t recordChecksumAt = 36;
+constexpr std::uint8_t answerRecord = 1;     // an answer: moves a pair's schedule on
 constexpr std::uint8_t settingsRecord = 4;   // the review mode's settings; the last one holds
 
-// A snapshot is written when this many answers follow the last one: few enough that reading
-// them stays quick, many enough that a visit rarely rewrites the file.
-constexpr std::uint32_t answersBeforeSnapshot = 4096;
+// A snapshot is written at the start of a mode when this many answers follow the last one: few
+// enough that moving the schedules on by them stays quick, many enough that a day's practice
+// rewrites the file about once.
+constexpr std::uint32_t answersBeforeSnapshot = 500;
+
+static_assert(std::endian::native == std::endian::little, "the snapshot is read straight into memory");
 
 using Record = std::array<std::uint8_t, recordSize>;
 
-void Put(Record& r, std::size_t at, std::uint64_t value, int bytes) {
+void Put(std::uint8_t* r, std::size_t at, std::uint64_t value, int bytes) {
     for (int b = 0; b < bytes; ++b) r[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
 }
 std::uint64_t Get(const std::uint8_t* r, std::size_t at, int bytes) {
@@ -43,63 +49,61 @@ std::uint64_t Get(const std::uint8_t* r, std::size_t at, int bytes) {
     for (int b = 0; b < bytes; ++b) value |= static_cast<std::uint64_t>(r[at + static_cast<std::size_t>(b)]) << (8 * b);
     return value;
 }
-void PutDouble(Record& r, std::size_t at, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put(r, at, bits, 8);
-}
-double GetDouble(const std::uint8_t* r, std::size_t at) {
-    const std::uint64_t bits = Get(r, at, 8);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
-// FNV-1a over the record's first 36 bytes: a record torn or garbled by a crash does not match.
-std::uint32_t ChecksumOf(const std::uint8_t* r) {
+// FNV-1a over a record's first 36 bytes: a record torn or garbled by a crash does not match.
+std::uint32_t RecordChecksumOf(const std::uint8_t* r) {
     std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < checksumAt; ++i) hash = (hash ^ r[i]) * 16777619u;
+    for (std::size_t i = 0; i < recordChecksumAt; ++i) hash = (hash ^ r[i]) * 16777619u;
     return hash;
 }
-void Seal(Record& r) { Put(r, checksumAt, ChecksumOf(r.data()), 4); }
 
-Record AnswerBytes(std::uint8_t type, const PastAnswer& answer, std::uint32_t milliseconds,
-                   std::int64_t seconds) {
-    Record r{};
-    r[0] = type;
-    r[1] = answer.grade;
-    r[2] = answer.flags;
-    Put(r, 4, milliseconds, 4);
-    Put(r, 8, answer.key, 8);
-    Put(r, 16, static_cast<std::uint64_t>(seconds), 8);
-    Put(r, 24, static_cast<std::uint32_t>(answer.day), 4);
-    Seal(r);
-    return r;
+// A checksum of a snapshot's bytes (a whole number of 8-byte words): the sum of the words and
+// the sum of each word times its position, which every changed, lost or moved word upsets, and
+// which keeps up with reading the file.
+struct SnapshotChecksum {
+    std::uint64_t sum = 0;
+    std::uint64_t weighted = 0;
+    std::uint64_t words = 0;
+};
+void AddToChecksum(SnapshotChecksum& sum, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    std::uint64_t plain = sum.sum, weighted = sum.weighted, position = sum.words;
+    for (std::size_t at = 0; at + 8 <= bytes; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + at, 8);
+        plain += word;
+        weighted += word * (++position | 1);
+    }
+    sum.sum = plain, sum.weighted = weighted, sum.words = position;
+}
+std::uint64_t ChecksumValue(const SnapshotChecksum& sum) {
+    return (sum.sum ^ (sum.weighted * 0x9E3779B97F4A7C15ull)) + sum.words;
 }
 
-Record PairBytes(PairKey key, const PairMemory& pair) {
+Record AnswerBytes(const PastAnswer& answer, std::uint32_t milliseconds, std::int64_t seconds) {
     Record r{};
-    r[0] = pairRecord;
-    r[1] = pair.lastGrade;
-    Put(r, 4, pair.lapses, 2);
-    Put(r, 6, pair.answers, 2);
-    Put(r, 8, key, 8);
-    PutDouble(r, 16, pair.schedule.memory.stability);
-    PutDouble(r, 24, pair.schedule.memory.difficulty);
-    Put(r, 32, static_cast<std::uint32_t>(pair.schedule.lastDay), 4);
-    // The due day is kept as the days after the last answer, so a pair fits one record.
-    Put(r, 2, static_cast<std::uint16_t>(std::clamp(pair.schedule.dueDay - pair.schedule.lastDay, 0, 0xFFFF)), 2);
-    Seal(r);
+    r[0] = answerRecord;
+    r[1] = answer.grade;
+    r[2] = answer.flags;
+    Put(r.data(), 4, milliseconds, 4);
+    Put(r.data(), 8, answer.key, 8);
+    Put(r.data(), 16, static_cast<std::uint64_t>(seconds), 8);
+    Put(r.data(), 24, static_cast<std::uint32_t>(answer.day), 4);
+    Put(r.data(), recordChecksumAt, RecordChecksumOf(r.data()), 4);
     return r;
 }
 
 Record SettingsBytes(double retention, int newPerDay) {
     Record r{};
     r[0] = settingsRecord;
-    Put(r, 4, static_cast<std::uint16_t>(std::lround(retention * 1000)), 2);
-    Put(r, 6, static_cast<std::uint16_t>(newPerDay), 2);
-    Seal(r);
+    Put(r.data(), 4, static_cast<std::uint16_t>(std::lround(retention * 1000)), 2);
+    Put(r.data(), 6, static_cast<std::uint16_t>(newPerDay), 2);
+    Put(r.data(), recordChecksumAt, RecordChecksumOf(r.data()), 4);
     return r;
+}
+
+double RetentionOf(std::uint64_t perMille) {
+    return std::clamp(static_cast<double>(perMille) / 1000, MinRetention, MaxRetention);
 }
 
 // ---- The clock ----
@@ -131,76 +135,111 @@ void ReportOnce(const std::string& text) {
     ReportFailureLine(text);
 }
 
+// Whether an answer counts for the statistics: due answers for the retention, the review mode's
+// new pairs for the day's count.
+bool CountsForStatistics(const PastAnswer& answer) {
+    return (answer.flags & answerWasDue) != 0 ||
+           ((answer.flags & answerInReview) != 0 && (answer.flags & answerWasNew) != 0);
+}
+
 void ApplyAnswer(ReviewMemory& memory, const PastAnswer& answer, std::int32_t today) {
-    PairMemory& pair = memory.pairs[answer.key];
-    const bool known = pair.schedule.memory.stability > 0.0;
+    auto at = std::lower_bound(memory.pairs.begin(), memory.pairs.end(), answer.key,
+                               [](const PairMemory& pair, PairKey key) { return pair.key < key; });
+    if (at == memory.pairs.end() || at->key != answer.key) {
+        at = memory.pairs.insert(at, PairMemory{});
+        at->key = answer.key;
+    }
+    PairMemory& pair = *at;
+    const bool known = pair.stability > 0.0;
     // A known pair forgotten; asked again on the same day and still wrong, it is the same lapse.
-    if (known && answer.grade == GradeAgain &&
-        (pair.lastGrade != GradeAgain || answer.day > pair.schedule.lastDay))
+    if (known && answer.grade == GradeAgain && (pair.lastGrade != GradeAgain || answer.day > pair.lastDay))
         ++pair.lapses;
-    pair.schedule = ScheduleAnswer(pair.schedule, answer.day, answer.grade, memory.retention);
+    const PairSchedule after = ScheduleAnswer(ScheduleOf(pair), answer.day, answer.grade, memory.retention);
+    pair.stability = after.memory.stability;
+    pair.difficulty = after.memory.difficulty;
+    pair.lastDay = after.lastDay;
+    pair.dueDay = after.dueDay;
     pair.lastGrade = answer.grade;
     if (pair.answers < 0xFFFF) ++pair.answers;
-    if (answer.day > today - reviewHistoryDays) memory.recent.push_back(answer);
+    if (answer.day > today - reviewHistoryDays && CountsForStatistics(answer)) memory.recent.push_back(answer);
 }
 
 enum class ReadResult { whole, missing, damaged };
 
-// The records of the file into memory; a torn last record is left out of fileLength.
+// Whether the snapshot's pairs are in key order with schedules the scheduler can take.
+bool PairsAreSound(const std::vector<PairMemory>& pairs) {
+    for (std::size_t n = 0; n < pairs.size(); ++n) {
+        const PairMemory& pair = pairs[n];
+        if (n > 0 && !(pairs[n - 1].key < pair.key)) return false;
+        if (!(pair.stability >= MinStability && pair.stability <= MaxStability)) return false;
+        if (!(pair.difficulty >= MinDifficulty && pair.difficulty <= MaxDifficulty)) return false;
+        if (pair.lastGrade < GradeAgain || pair.lastGrade > GradeEasy) return false;
+    }
+    return true;
+}
+
+// The snapshot and the records after it into memory; a torn last record is left out of
+// fileLength, so the next answer is written over it.
 ReadResult ReadReviewFile(ReviewMemory& memory, std::int32_t today) {
     DosFile file;
     const int opened = DosOpen(file, reviewFileName, DosAccess::readOnly);
     if (opened == dosFileNotFound) return ReadResult::missing;
     if (opened != dosOk) return ReadResult::damaged;
     std::uint32_t size = 0;
-    std::string bytes;
-    bool read = DosFileSize(file, size) == dosOk;
+    std::uint8_t header[headerSize] = {};
+    if (DosFileSize(file, size) != dosOk) size = 0;
+    if (size == 0) {
+        // A crash before the first header reached the disk.
+        DosClose(file);
+        return ReadResult::missing;
+    }
+    bool read = size >= headerSize && DosReadExactly(file, header, headerSize) == dosOk &&
+                std::string_view(reinterpret_cast<const char*>(header), 4) == signature &&
+                header[4] == fileVersion && header[5] == recordSize;
+    const std::uint64_t pairCount = Get(header, 8, 4), pastCount = Get(header, 12, 4);
+    const std::uint64_t snapshotSize = headerSize + pairCount * sizeof(PairMemory) + pastCount * sizeof(PastAnswer);
+    read = read && snapshotSize <= size;
+    std::string tail;
     if (read) {
-        bytes.resize(size);
-        read = DosReadExactly(file, bytes.data(), size) == dosOk;
+        memory.pairs.resize(pairCount);
+        memory.recent.resize(pastCount);
+        tail.resize(size - snapshotSize);
+        read = DosReadExactly(file, memory.pairs.data(), pairCount * sizeof(PairMemory)) == dosOk &&
+               DosReadExactly(file, memory.recent.data(), pastCount * sizeof(PastAnswer)) == dosOk &&
+               DosReadExactly(file, tail.data(), tail.size()) == dosOk;
     }
     DosClose(file);
     if (!read) return ReadResult::damaged;
-    if (bytes.empty()) return ReadResult::missing;   // a crash before the header was synced
-    if (bytes.size() < headerBytes.size() || bytes.compare(0, headerBytes.size(), headerBytes) != 0)
-        return ReadResult::damaged;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const std::size_t records = (bytes.size() - headerBytes.size()) / recordSize;
-    memory.fileLength = static_cast<std::uint32_t>(headerBytes.size());
+    SnapshotChecksum sum;
+    AddToChecksum(sum, header, checksumAt);
+    AddToChecksum(sum, memory.pairs.data(), memory.pairs.size() * sizeof(PairMemory));
+    AddToChecksum(sum, memory.recent.data(), memory.recent.size() * sizeof(PastAnswer));
+    if (ChecksumValue(sum) != Get(header, checksumAt, 8) || !PairsAreSound(memory.pairs)) return ReadResult::damaged;
+    memory.retention = RetentionOf(Get(header, 16, 2));
+    memory.newPerDay = std::min(static_cast<int>(Get(header, 18, 2)), maxNewPerDay);
+    memory.fileLength = static_cast<std::uint32_t>(snapshotSize);
+
+    const auto* data = reinterpret_cast<const std::uint8_t*>(tail.data());
+    const std::size_t records = tail.size() / recordSize;
     for (std::size_t n = 0; n < records; ++n) {
-        const std::uint8_t* r = data + headerBytes.size() + n * recordSize;
-        if (Get(r, checksumAt, 4) != ChecksumOf(r)) {
+        const std::uint8_t* r = data + n * recordSize;
+        if (Get(r, recordChecksumAt, 4) != RecordChecksumOf(r)) {
             if (n + 1 == records) break;   // torn by a crash while it was written
             return ReadResult::damaged;
         }
-        const PastAnswer answer{Get(r, 8, 8), static_cast<std::int32_t>(Get(r, 24, 4)), r[1], r[2]};
-        switch (r[0]) {
-        case answerRecord:
+        if (r[0] == answerRecord) {
+            PastAnswer answer;
+            answer.key = Get(r, 8, 8);
+            answer.day = static_cast<std::int32_t>(Get(r, 24, 4));
+            answer.grade = r[1];
+            answer.flags = r[2];
             if (answer.grade < GradeAgain || answer.grade > GradeEasy) return ReadResult::damaged;
             ApplyAnswer(memory, answer, today);
             ++memory.answersSinceSnapshot;
-            break;
-        case pastRecord:
-            memory.recent.push_back(answer);
-            break;
-        case pairRecord: {
-            PairMemory& pair = memory.pairs[answer.key];
-            pair.lastGrade = r[1];
-            pair.lapses = static_cast<std::uint16_t>(Get(r, 4, 2));
-            pair.answers = static_cast<std::uint16_t>(Get(r, 6, 2));
-            pair.schedule.memory.stability = GetDouble(r, 16);
-            pair.schedule.memory.difficulty = GetDouble(r, 24);
-            pair.schedule.lastDay = static_cast<std::int32_t>(Get(r, 32, 4));
-            pair.schedule.dueDay = pair.schedule.lastDay + static_cast<std::int32_t>(Get(r, 2, 2));
-            if (!(pair.schedule.memory.stability > 0.0 && pair.schedule.memory.stability <= MaxStability))
-                return ReadResult::damaged;
-            break;
-        }
-        case settingsRecord:
-            memory.retention = std::clamp(static_cast<double>(Get(r, 4, 2)) / 1000, MinRetention, MaxRetention);
+        } else if (r[0] == settingsRecord) {
+            memory.retention = RetentionOf(Get(r, 4, 2));
             memory.newPerDay = std::min(static_cast<int>(Get(r, 6, 2)), maxNewPerDay);
-            break;
-        default:
+        } else {
             return ReadResult::damaged;
         }
         memory.fileLength += static_cast<std::uint32_t>(recordSize);
@@ -215,14 +254,16 @@ ReadResult ReadReviewFile(ReviewMemory& memory, std::int32_t today) {
 bool AppendRecords(ReviewMemory& memory, const std::string& records) {
     DosFile file;
     if (memory.fileLength == 0) {
-        // A new file is made whole before any answer goes into it.
+        // A new file is made whole, as the snapshot of an empty memory, before any answer goes
+        // into it.
+        const std::string snapshot = ReviewSnapshotBytes(ReviewMemory{}, 0);
         if (DosCreate(file, reviewFileName) != dosOk) return false;
-        if (DosWrite(file, headerBytes.data(), headerBytes.size()) != dosOk) {
+        if (DosWrite(file, snapshot.data(), snapshot.size()) != dosOk) {
             DosDiscard(file);
             return false;
         }
         if (DosClose(file) != dosOk) return false;
-        memory.fileLength = static_cast<std::uint32_t>(headerBytes.size());
+        memory.fileLength = static_cast<std::uint32_t>(snapshot.size());
     }
     if (DosOpenToAppend(file, reviewFileName, memory.fileLength) != dosOk) return false;
     bool written = DosWrite(file, records.data(), records.size()) == dosOk && DosSync(file) == dosOk;
@@ -315,13 +356,16 @@ void RecordAnswer(ReviewMemory& memory, PairKey key, int grade, std::uint32_t mi
                   bool inReview) {
     const std::int32_t today = ReviewDayNow();
     const PairMemory* pair = FindPair(memory, key);
-    PastAnswer answer{key, today, static_cast<std::uint8_t>(grade), 0};
+    PastAnswer answer;
+    answer.key = key;
+    answer.day = today;
+    answer.grade = static_cast<std::uint8_t>(grade);
     if (inReview) answer.flags |= answerInReview;
     if (pair == nullptr) answer.flags |= answerWasNew;
-    else if (today >= pair->schedule.dueDay) answer.flags |= answerWasDue;
+    else if (today >= pair->dueDay) answer.flags |= answerWasDue;
     ApplyAnswer(memory, answer, today);
     ++memory.answersSinceSnapshot;
-    AppendOrStopRecording(memory, AsBytes(AnswerBytes(answerRecord, answer, milliseconds, LocalSecondsNow())));
+    AppendOrStopRecording(memory, AsBytes(AnswerBytes(answer, milliseconds, LocalSecondsNow())));
 }
 
 void RecordReviewSettings(ReviewMemory& memory, double retention, int newPerDay) {
@@ -331,8 +375,13 @@ void RecordReviewSettings(ReviewMemory& memory, double retention, int newPerDay)
 }
 
 const PairMemory* FindPair(const ReviewMemory& memory, PairKey key) {
-    const auto it = memory.pairs.find(key);
-    return it == memory.pairs.end() ? nullptr : &it->second;
+    const auto at = std::lower_bound(memory.pairs.begin(), memory.pairs.end(), key,
+                                     [](const PairMemory& pair, PairKey k) { return pair.key < k; });
+    return at == memory.pairs.end() || at->key != key ? nullptr : &*at;
+}
+
+PairSchedule ScheduleOf(const PairMemory& pair) {
+    return PairSchedule{MemoryState{pair.stability, pair.difficulty}, pair.lastDay, pair.dueDay};
 }
 
 int NewPairsIntroduced(const ReviewMemory& memory, std::int32_t day) {
@@ -342,11 +391,24 @@ int NewPairsIntroduced(const ReviewMemory& memory, std::int32_t day) {
 }
 
 std::string ReviewSnapshotBytes(const ReviewMemory& memory, std::int32_t today) {
-    std::string bytes(headerBytes);
-    bytes.reserve(headerBytes.size() + (memory.pairs.size() + memory.recent.size() + 1) * recordSize);
-    for (const auto& [key, pair] : memory.pairs) bytes += AsBytes(PairBytes(key, pair));
+    std::vector<PastAnswer> kept;
     for (const PastAnswer& answer : memory.recent)
-        if (answer.day > today - reviewHistoryDays) bytes += AsBytes(AnswerBytes(pastRecord, answer, 0, 0));
-    bytes += AsBytes(SettingsBytes(memory.retention, memory.newPerDay));
+        if (answer.day > today - reviewHistoryDays) kept.push_back(answer);
+    std::uint8_t header[headerSize] = {};
+    std::memcpy(header, signature.data(), signature.size());
+    header[4] = fileVersion;
+    header[5] = recordSize;
+    Put(header, 8, memory.pairs.size(), 4);
+    Put(header, 12, kept.size(), 4);
+    Put(header, 16, static_cast<std::uint16_t>(std::lround(memory.retention * 1000)), 2);
+    Put(header, 18, static_cast<std::uint16_t>(memory.newPerDay), 2);
+    SnapshotChecksum sum;
+    AddToChecksum(sum, header, checksumAt);
+    AddToChecksum(sum, memory.pairs.data(), memory.pairs.size() * sizeof(PairMemory));
+    AddToChecksum(sum, kept.data(), kept.size() * sizeof(PastAnswer));
+    Put(header, checksumAt, ChecksumValue(sum), 8);
+    std::string bytes(reinterpret_cast<const char*>(header), headerSize);
+    bytes.append(reinterpret_cast<const char*>(memory.pairs.data()), memory.pairs.size() * sizeof(PairMemory));
+    bytes.append(reinterpret_cast<const char*>(kept.data()), kept.size() * sizeof(PastAnswer));
     return bytes;
 }

@@ -2,17 +2,16 @@
 // review of that pair in that direction, in the review file KXREVIEW.DAT beside TOTGOED.DAT,
 // and the schedule of every pair built from it.
 //
-// The file (its bytes are documented in docs/design.md) is a header, then records of 40 bytes
-// with a checksum each: a snapshot of every pair's schedule, the answers of the last 30 days
-// kept for the statistics, the settings, then the answers given since the snapshot, each
-// appended and synced as it is given. A torn last record is ignored; any other damage puts the
+// The file (its bytes are documented in docs/design.md) is a snapshot — a header, every pair's
+// schedule and the answers of the last 30 days the statistics count, under one checksum — then
+// the answers given since, each a record of its own with a checksum, appended and synced as it
+// is given. A torn last record is ignored; any other damage puts the
 // file aside as KXREVIEW.BAK and starts a new one. Practice never stops for the file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "practice/fsrs.h"
@@ -29,29 +28,38 @@ inline constexpr int maxNewPerDay = 999;
 // starts anew.
 using PairKey = std::uint64_t;
 
-// The memory of one pair in one direction.
+// The memory of one pair in one direction; also its record in the file's snapshot, byte for
+// byte (little-endian), so that a snapshot is read straight into memory.
 struct PairMemory {
-    PairSchedule schedule;         // FSRS state, last answer day and due day
+    PairKey key = 0;
+    double stability = 0.0;        // FSRS memory state, days; never 0 for a pair answered
+    double difficulty = 0.0;       // 1 .. 10
+    std::int32_t lastDay = 0;      // review day of the last answer
+    std::int32_t dueDay = 0;       // the first review day it is asked again
     std::uint16_t lapses = 0;      // wrong answers after the pair had been known
     std::uint16_t answers = 0;     // answers in all (stops at 65535)
-    std::uint8_t lastGrade = 0;    // grade of the last answer, 0 for none
+    std::uint8_t lastGrade = 0;    // grade of the last answer
+    std::uint8_t reserved[3] = {};
 };
+static_assert(sizeof(PairMemory) == 40);
 
-// One answer as the statistics need it.
+// One answer as the statistics need it; also its record in the file, byte for byte.
 struct PastAnswer {
     PairKey key = 0;
     std::int32_t day = 0;           // review day it was given on
     std::uint8_t grade = 0;
-    std::uint8_t flags = 0;         // answerFlag... below
+    std::uint8_t flags = 0;         // answerIn... below
+    std::uint8_t reserved[2] = {};
 };
+static_assert(sizeof(PastAnswer) == 16);
 inline constexpr std::uint8_t answerInReview = 1;   // given in the review mode
 inline constexpr std::uint8_t answerWasDue = 2;     // the pair was known and due when asked
 inline constexpr std::uint8_t answerWasNew = 4;     // the pair's first answer ever
 
 // The review file in memory, from a mode's start to its end.
 struct ReviewMemory {
-    std::unordered_map<PairKey, PairMemory> pairs;
-    std::vector<PastAnswer> recent;          // answers of the last reviewHistoryDays days
+    std::vector<PairMemory> pairs;           // every pair answered, in the order of their keys
+    std::vector<PastAnswer> recent;          // the answers the statistics count, last 30 days
     double retention = DefaultRetention;     // desired retention of the review mode
     int newPerDay = defaultNewPerDay;        // new pairs the review mode introduces a day
     std::uint32_t answersSinceSnapshot = 0;  // answer records after the snapshot in the file
@@ -89,6 +97,8 @@ void RecordReviewSettings(ReviewMemory& memory, double retention, int newPerDay)
 
 // The memory of a pair, or nullptr for a pair never answered.
 const PairMemory* FindPair(const ReviewMemory& memory, PairKey key);
+// The pair's schedule as the scheduler takes it.
+PairSchedule ScheduleOf(const PairMemory& pair);
 // Pairs the review mode introduced on `day` (their first answer was given in it).
 int NewPairsIntroduced(const ReviewMemory& memory, std::int32_t day);
 

@@ -68,13 +68,13 @@ TEST_F(ReviewMemoryTest, AnswersComeBackOnTheNextVisit) {
     const PairMemory* right = FindPair(again, first);
     const PairMemory* wrong = FindPair(again, second);
     ASSERT_TRUE(right && wrong);
-    EXPECT_EQ(right->schedule.dueDay, ReviewDayNow() + 2);   // a first right answer: about two days
-    EXPECT_EQ(wrong->schedule.dueDay, ReviewDayNow() + 1);   // a wrong one: tomorrow
-    EXPECT_EQ(right->schedule.memory.stability, memory.pairs[first].schedule.memory.stability);
+    EXPECT_EQ(right->dueDay, ReviewDayNow() + 2);   // a first right answer: about two days
+    EXPECT_EQ(wrong->dueDay, ReviewDayNow() + 1);   // a wrong one: tomorrow
+    EXPECT_EQ(right->stability, FindPair(memory, first)->stability);
     EXPECT_EQ(again.retention, 0.85);
     EXPECT_EQ(again.newPerDay, 20);
     EXPECT_EQ(NewPairsIntroduced(again, ReviewDayNow()), 1);   // only the review mode's
-    EXPECT_EQ(ReadFile("KXREVIEW.DAT").size(), 8u + 3 * 40);
+    EXPECT_EQ(ReadFile("KXREVIEW.DAT").size(), 32u + 3 * 40);   // an empty snapshot, three records
 }
 
 TEST_F(ReviewMemoryTest, ATornLastRecordIsLeftOutAndWrittenOver) {
@@ -111,8 +111,12 @@ TEST_F(ReviewMemoryTest, ADamagedFileIsKeptAsideOnceAndANewOneStarted) {
     RecordAnswer(memory, first, GradeGood, 1000, false);
     RecordAnswer(memory, second, GradeGood, 1000, false);
     std::string damaged = ReadFile("KXREVIEW.DAT");
-    damaged[8 + 10] ^= 0x01;   // inside the first record, not the last
-    const std::string cases[] = {damaged, "not a review file at all"};
+    damaged[32 + 10] ^= 0x01;   // inside the first record after the snapshot, not the last
+    // Two answers folded into a snapshot, then one of its bytes changed.
+    ReviewMemory folded = Loaded();
+    std::string snapshot = ReviewSnapshotBytes(folded, ReviewDayNow());
+    snapshot[32 + 17] ^= 0x10;
+    const std::string cases[] = {damaged, snapshot, "not a review file at all"};
     for (const std::string& bytes : cases) {
         std::filesystem::remove(dir / "KXREVIEW.BAK");
         ResetReviewReports();
@@ -149,18 +153,18 @@ TEST_F(ReviewMemoryTest, ManyAnswersAreFoldedIntoASnapshotThatKeepsEverySchedule
             RecordAnswer(memory, PairKeyOf(2, 1, "w" + std::to_string(pair), "t"), pair % 7 == 0 ? GradeAgain : GradeGood, 900, true);
     }
     const std::size_t logSize = ReadFile("KXREVIEW.DAT").size();
-    EXPECT_EQ(logSize, 8u + 5000 * 40);
+    EXPECT_EQ(logSize, 32u + 5000 * 40);
     const ReviewMemory folded = Loaded();
     const std::size_t snapshotSize = ReadFile("KXREVIEW.DAT").size();
     EXPECT_LT(snapshotSize, logSize / 2);
     EXPECT_EQ(folded.answersSinceSnapshot, 0u);
     const ReviewMemory reread = Loaded();
     ASSERT_EQ(reread.pairs.size(), 50u);
-    for (const auto& [key, pair] : memory.pairs) {
-        const PairMemory* kept = FindPair(reread, key);
+    for (const PairMemory& pair : memory.pairs) {
+        const PairMemory* kept = FindPair(reread, pair.key);
         ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->schedule.dueDay, pair.schedule.dueDay);
-        EXPECT_EQ(kept->schedule.memory.stability, pair.schedule.memory.stability);
+        EXPECT_EQ(kept->dueDay, pair.dueDay);
+        EXPECT_EQ(kept->stability, pair.stability);
         EXPECT_EQ(kept->lapses, pair.lapses);
     }
     EXPECT_EQ(reread.recent.size(), folded.recent.size());
