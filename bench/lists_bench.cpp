@@ -131,7 +131,7 @@ void BM_ReviewStateFromAMillionAnswers(benchmark::State& state) {
     EnterFreshFolder("review");
     constexpr int pairs = 20000, answers = 1000000, sinceSnapshot = 499, days = 1825;
     faults.clockScripted = true;
-    faults.scriptedTimes = {DosTime{12, 0, 0, 0}};
+    faults.scriptedWallTime = DosTime{12, 0, 0, 0};
     ReviewMemory memory;
     memory.recording = false;
     std::uint32_t seed = 1;

@@ -218,9 +218,14 @@ void ResetFile(DosFile& file) { file = DosFile{}; }
 
 // ---- The crash tests' kill ----
 
+bool logWrites = false;   // between DosBeginLogWrites and DosEndLogWrites
+
+// Whether the fault switches reach the write under way.
+bool FaultsReach() { return !logWrites || faults.logWritesFaulted; }
+
 // Whether this step of writing a file is the one faults.killAtStep names.
 bool KillStepReached() {
-    if (faults.killAtStep <= 0) return false;
+    if (faults.killAtStep <= 0 || !FaultsReach()) return false;
     return --faults.killAtStep == 0;
 }
 
@@ -231,7 +236,7 @@ void KillAtStep() {
 
 // One call on a created file, noted for the tests of the order of a replacement.
 void NoteFileCall(const char* call) {
-    if (faults.recordFileCalls) faults.fileCalls.emplace_back(call);
+    if (faults.recordFileCalls && FaultsReach()) faults.fileCalls.emplace_back(call);
 }
 
 // The calls that make a replacement durable, each noted as it is made.
@@ -374,7 +379,7 @@ namespace {
 
 // Creates the hidden file that DosClose renames over `target` (a path on disk).
 int CreateOnDisk(DosFile& file, std::string target) {
-    if (faults.createWriteProtected > 0) {
+    if (faults.createWriteProtected > 0 && FaultsReach()) {
         --faults.createWriteProtected;
         return dosWriteProtected;
     }
@@ -574,7 +579,7 @@ int DosRead(DosFile& file, void* data, std::size_t count, std::size_t& got) {
 int DosWrite(DosFile& file, const void* data, std::size_t count) {
     if (file.handle < 0) return dosFileNotOpen;
     std::size_t allowed = count;
-    if (faults.writeBytesLeft >= 0) {
+    if (faults.writeBytesLeft >= 0 && FaultsReach()) {
         allowed = std::min<std::size_t>(count, static_cast<std::size_t>(faults.writeBytesLeft));
         faults.writeBytesLeft -= static_cast<long>(allowed);
     }
@@ -610,7 +615,7 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
     if (result != dosOk) return result;
     if (allowed == count) return dosOk;
     // Room made on the disk after this many failed writes.
-    if (faults.writeFailuresLeft > 0 && --faults.writeFailuresLeft == 0) faults.writeBytesLeft = -1;
+    if (FaultsReach() && faults.writeFailuresLeft > 0 && --faults.writeFailuresLeft == 0) faults.writeBytesLeft = -1;
     return dosWriteFault;
 }
 
@@ -653,6 +658,9 @@ int DosOpenToAppend(DosFile& file, std::string_view name, std::uint32_t keepByte
     Track(handle, {});
     return dosOk;
 }
+
+void DosBeginLogWrites() { logWrites = true; }
+void DosEndLogWrites() { logWrites = false; }
 
 int DosSync(DosFile& file) {
     if (file.handle < 0) return dosFileNotOpen;

@@ -103,6 +103,9 @@ int DosReadCounted(DosFile& file, std::size_t maxLength, std::string& text);
 int DosOpenToAppend(DosFile& file, std::string_view name, std::uint32_t keepBytes);
 // The bytes written so far put on the disk (a log that must survive a crash after each entry).
 int DosSync(DosFile& file);
+// A log's own writes: the fault switches pass over them unless faults.logWritesFaulted.
+void DosBeginLogWrites();
+void DosEndLogWrites();
 // Renames a file within its directory; an existing file of the new name is an error (5).
 int DosRename(std::string_view from, std::string_view to);
 int DosDelete(std::string_view name);

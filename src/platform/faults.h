@@ -32,6 +32,11 @@ struct FaultSwitches {
     // "sync directory", one entry per call, in fileCalls.
     bool recordFileCalls = false;
     std::vector<std::string> fileCalls;
+    // The create, write, kill and call-noting switches pass over a log's own writes (between
+    // DosBeginLogWrites and DosEndLogWrites) unless this is on: a test of a list's save is not
+    // upset by the answers recorded before it.
+    bool logWritesFaulted = false;
+    DosTime scriptedWallTime{14, 5, 0, 0};   // LocalSecondsNow's time of day on the scripted date
 };
 
 // State

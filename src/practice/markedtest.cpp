@@ -48,7 +48,7 @@ bool RunMarkedSeries(MarkedCounts& counts, PracticeSession& session) {
         CountOne(counts.runAsked);
         CountOne(session.totals.questionsAsked);
         const PickedQuestion question = PickAnyQuestion(entryCount, session.chosenDirection);
-        const AnsweredQuestion answered = AskQuestion(QuestionForm::markedTest, question, counts.series);
+        const AnsweredQuestion answered = AskQuestion(QuestionForm::markedTest, question, counts.series, session);
         if (answered.verdict == Verdict::stopped) return false;
         if (answered.verdict == Verdict::right) {
             CountOne(counts.runRight);

@@ -2,6 +2,7 @@
 // the pass of the drill and single pass.
 #include "practice/questions.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -22,7 +23,7 @@ namespace {
 
 // The marked test colours through SetTextColour; the pass modes colour also in monochrome.
 void SetFormColour(QuestionForm form, int colour) {
-    if (form == QuestionForm::markedTest)
+    if (form == QuestionForm::markedTest || form == QuestionForm::review)
         SetTextColour(colour);
     else
         TextColor(colour);
@@ -64,6 +65,7 @@ bool StartPractice(PracticeSession& session) {
     session.totals = LoadPracticeTotals();
     session.loaded = session.totals;
     session.beforeRound = session.totals;
+    LoadReviewMemory(session.reviews);
     return true;
 }
 
@@ -96,7 +98,7 @@ bool AnotherRound(PracticeSession& session, bool finished) {
 TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts) {
     SeekEntryBlock(question.entry);
     const bool foreignAsked = question.direction == TranslationToForeign;
-    if (form == QuestionForm::markedTest) {
+    if (form == QuestionForm::markedTest || form == QuestionForm::review) {
         SetTextColour(5);
         WriteText(IntToText(counts.asked + 1) + " ");
     }
@@ -109,6 +111,7 @@ TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, cons
         case QuestionForm::markedTest: DrawMarkedTestPanel(counts); break;
         case QuestionForm::drill: DrawDrillPanel(counts); break;
         case QuestionForm::singlePass: DrawSinglePassPanel(counts); break;
+        case QuestionForm::review: break;
         }
     }
 
@@ -140,14 +143,22 @@ bool AnswerIsRight(const PickedQuestion& question, const std::string& typed) {
                                                                  : Translation(question.entry));
 }
 
-AnsweredQuestion AskQuestion(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts) {
+AnsweredQuestion AskQuestion(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts,
+                             PracticeSession& session) {
     TypedAnswer answer = AskForAnswer(form, question, counts);
     AnsweredQuestion answered{question, Verdict::stopped, std::move(answer.text), answer.milliseconds};
     if (answer.stopped) return answered;
     answered.verdict = AnswerIsRight(question, answered.typed) ? Verdict::right : Verdict::wrong;
     ShowVerdict(form, question, answered.verdict);
     // Every judged answer of the marked test, the drill and the single pass passes here.
+    RecordAnswer(session.reviews, PairKeyOfQuestion(question), answered.verdict == Verdict::right ? GradeGood : GradeAgain,
+                 static_cast<std::uint32_t>(std::max<std::int64_t>(answered.milliseconds, 0)), false);
     return answered;
+}
+
+PairKey PairKeyOfQuestion(const PickedQuestion& question) {
+    SeekEntryBlock(question.entry);
+    return PairKeyOf(listLanguage, question.direction, ForeignWord(question.entry), Translation(question.entry));
 }
 
 void StartPass(PassState& pass, const PracticeSession& session) {
@@ -160,7 +171,7 @@ void StartPass(PassState& pass, const PracticeSession& session) {
 
 AnsweredQuestion AskNextUndone(PassState& pass, PracticeSession& session, QuestionForm form) {
     const PickedQuestion question = PickUndoneQuestion(pass.done, entryCount, session.chosenDirection);
-    const AnsweredQuestion answered = AskQuestion(form, question, pass.counts);
+    const AnsweredQuestion answered = AskQuestion(form, question, pass.counts, session);
     if (answered.verdict == Verdict::stopped) return answered;
     if (answered.verdict == Verdict::right) {
         ++pass.counts.right;

@@ -12,6 +12,7 @@ enum class QuestionForm {
     markedTest,   // numbered, coloured through SetTextColour, two-line panel
     drill,        // colours set directly, five-row panel
     singlePass,   // colours set directly, four-row panel
+    review,       // numbered and coloured as the marked test, no panel
 };
 
 enum class Verdict { right, wrong, stopped };
@@ -38,7 +39,7 @@ struct PassState {
     DoneFlags done;                // what counts as done is the mode's (right, or asked)
 };
 
-// List language, list file, load, direction and totals into session. False when the mode is to
+// List language, list file, load, direction, totals and the review memory into session. False when the mode is to
 // return to the main menu: cancelled, file not found, or a list without pairs (refused with a
 // red line).
 bool StartPractice(PracticeSession& session);
@@ -62,8 +63,12 @@ TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, cons
 void ShowVerdict(QuestionForm form, const PickedQuestion& question, Verdict verdict);
 // The answer test: right when it is the side that had to be typed, byte for byte.
 bool AnswerIsRight(const PickedQuestion& question, const std::string& typed);
-// One question of the marked test, the drill or the single pass: asked, judged and told.
-AnsweredQuestion AskQuestion(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts);
+// One question of the marked test, the drill or the single pass: asked, judged, told, and
+// recorded in the session's review memory.
+AnsweredQuestion AskQuestion(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts,
+                             PracticeSession& session);
+// The key of the pair asked, in the direction asked, for the review memory.
+PairKey PairKeyOfQuestion(const PickedQuestion& question);
 
 // A new pass over the loaded list: no pair done, each pair once per direction of session's choice.
 void StartPass(PassState& pass, const PracticeSession& session);

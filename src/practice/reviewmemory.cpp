@@ -106,26 +106,6 @@ double RetentionOf(std::uint64_t perMille) {
     return std::clamp(static_cast<double>(perMille) / 1000, MinRetention, MaxRetention);
 }
 
-// ---- The clock ----
-
-// Days from 1 January 1970 to a date of the proleptic Gregorian calendar.
-std::int32_t DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-// Seconds since 1970 by the local clock, for the record of when an answer was given.
-std::int64_t LocalSecondsNow() {
-    const DosDate date = GetDate();
-    const DosTime time = GetTime();
-    return static_cast<std::int64_t>(DaysFromCivil(date.year, date.month, date.day)) * 86400 +
-           time.hour * 3600 + time.minute * 60 + time.second;
-}
-
 // ---- Reading ----
 
 // Tells once in a run what became of the review file.
@@ -275,7 +255,10 @@ bool AppendRecords(ReviewMemory& memory, const std::string& records) {
 
 void AppendOrStopRecording(ReviewMemory& memory, const std::string& records) {
     if (!memory.recording) return;
-    if (AppendRecords(memory, records)) return;
+    DosBeginLogWrites();
+    const bool appended = AppendRecords(memory, records);
+    DosEndLogWrites();
+    if (appended) return;
     memory.recording = false;
     ReportOnce(Message(msgReviewFileUnwritable));
 }
@@ -286,12 +269,15 @@ std::string AsBytes(const Record& r) { return std::string(reinterpret_cast<const
 void WriteSnapshot(ReviewMemory& memory, std::int32_t today) {
     const std::string bytes = ReviewSnapshotBytes(memory, today);
     DosFile file;
-    if (DosCreate(file, reviewFileName) != dosOk) return;
-    if (DosWrite(file, bytes.data(), bytes.size()) != dosOk) {
+    DosBeginLogWrites();
+    bool written = DosCreate(file, reviewFileName) == dosOk;
+    if (written && DosWrite(file, bytes.data(), bytes.size()) != dosOk) {
         DosDiscard(file);
-        return;
+        written = false;
     }
-    if (DosClose(file) != dosOk) return;   // the old file is kept and read again next time
+    written = written && DosClose(file) == dosOk;
+    DosEndLogWrites();
+    if (!written) return;   // the old file is kept and read again next time
     memory.fileLength = static_cast<std::uint32_t>(bytes.size());
     memory.answersSinceSnapshot = 0;
     std::erase_if(memory.recent, [today](const PastAnswer& a) { return a.day <= today - reviewHistoryDays; });
@@ -302,21 +288,9 @@ void WriteSnapshot(ReviewMemory& memory, std::int32_t today) {
 // ---- The memory ----
 
 std::int32_t ReviewDayNow() {
-    const DosDate date = GetDate();
-    const std::int32_t day = DaysFromCivil(date.year, date.month, date.day);
-    return GetTime().hour < 4 ? day - 1 : day;
-}
-
-std::int32_t ClockHundredthsNow() {
-    const DosTime time = GetTime();
-    return ((time.hour * 60 + time.minute) * 60 + time.second) * 100 + time.hundredths;
-}
-
-std::uint32_t AnswerMilliseconds(std::int32_t startHundredths, std::int32_t endHundredths) {
-    constexpr std::int32_t day = 24 * 60 * 60 * 100;
-    std::int32_t elapsed = endHundredths - startHundredths;
-    if (elapsed < 0) elapsed += day;   // midnight passed while the learner thought
-    return static_cast<std::uint32_t>(elapsed) * 10;
+    constexpr std::int64_t dayStart = 4 * 3600;   // 4:00 in the morning
+    const std::int64_t seconds = LocalSecondsNow() - dayStart;
+    return static_cast<std::int32_t>(seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400);
 }
 
 PairKey PairKeyOf(std::uint8_t listLanguage, std::uint8_t direction, std::string_view foreignWord,
@@ -341,8 +315,11 @@ void LoadReviewMemory(ReviewMemory& memory) {
     if (result == ReadResult::damaged) {
         memory = ReviewMemory{};
         // The damaged file is kept for whoever wants to look at it; an older copy makes room.
+        DosBeginLogWrites();
         DosDelete(reviewBackupName);
-        if (DosRename(reviewFileName, reviewBackupName) == dosOk)
+        const bool keptAside = DosRename(reviewFileName, reviewBackupName) == dosOk;
+        DosEndLogWrites();
+        if (keptAside)
             ReportOnce(ExpandTemplate(Message(msgReviewFileDamaged), reviewBackupName, "", ""));
         else
             memory.recording = false;

@@ -75,11 +75,6 @@ inline void ResetReviewReports() { reviewFileReported = false; }
 // The day as learners' trainers count it: days since 1 January 1970, each starting at 4:00
 // local time, so that an evening's practice after midnight still counts to the evening.
 std::int32_t ReviewDayNow();
-// Hundredths of a second of the clock now, for how long an answer took (the day's wrap handled
-// by AnswerMilliseconds).
-std::int32_t ClockHundredthsNow();
-std::uint32_t AnswerMilliseconds(std::int32_t startHundredths, std::int32_t endHundredths);
-
 PairKey PairKeyOf(std::uint8_t listLanguage, std::uint8_t direction, std::string_view foreignWord,
                   std::string_view translation);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "practice/reviewmemory.h"
+
 // Practice directions: which side of a pair is shown and which must be typed.
 inline constexpr std::uint8_t TranslationToForeign = 1;   // translation shown, foreign word typed
 inline constexpr std::uint8_t ForeignToTranslation = 2;   // foreign word shown, translation typed
@@ -25,6 +27,7 @@ struct PracticeSession {
     TotalsRecord totals;        // the lifelong counters in memory, written when the mode is left normally
     TotalsRecord loaded;        // the counters as TOTGOED.DAT held them at the start
     TotalsRecord beforeRound;   // the counters before the running series or pass, kept at a stop
+    ReviewMemory reviews;       // what the trainer keeps of the learner; every answer goes into it
 };
 
 // The counts of a marked series, or of a pass of the drill or single pass: the mode owns them

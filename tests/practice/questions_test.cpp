@@ -71,22 +71,32 @@ TEST_F(QuestionCycle, AQuestionGivesItsVerdictTheTypedTextAndTheTimeTaken) {
         faults.scriptedMilliseconds = {500, 1700};
         faults.scriptedMillisecondIndex = 0;
         const PickedQuestion question{1, c.direction};
-        const AnsweredQuestion answered = AskQuestion(QuestionForm::drill, question, SeriesCounts{});
+        PracticeSession session;
+        const AnsweredQuestion answered = AskQuestion(QuestionForm::drill, question, SeriesCounts{}, session);
         EXPECT_EQ(answered.verdict, c.verdict);
         EXPECT_EQ(answered.typed, c.typed);
         EXPECT_EQ(answered.milliseconds, 1200);
         EXPECT_EQ(answered.question.direction, c.direction);
         EXPECT_EQ(RowTrimmed(3), c.verdictRow);
         EXPECT_EQ(RowTrimmed(4), "Haus = house");
+        // Recorded as a review of the pair in the direction asked, and on the disk.
+        const PairMemory* pair = FindPair(session.reviews, PairKeyOfQuestion(question));
+        ASSERT_NE(pair, nullptr);
+        EXPECT_EQ(pair->lastGrade, c.verdict == Verdict::right ? GradeGood : GradeAgain);
+        PracticeSession next;
+        LoadReviewMemory(next.reviews);
+        EXPECT_NE(FindPair(next.reviews, PairKeyOfQuestion(question)), nullptr);
     }
 }
 
 TEST_F(QuestionCycle, AConfirmedStopReleasesTheListAndJudgesNothing) {
     while (entryCount <= pairsPerBlock) ASSERT_TRUE(AppendEntry());   // a second block to release
     QueueKeys("Ha" + Scan(scanEnd) + "Y");
+    PracticeSession session;
     const AnsweredQuestion answered =
-        AskQuestion(QuestionForm::singlePass, PickedQuestion{1, TranslationToForeign}, SeriesCounts{});
+        AskQuestion(QuestionForm::singlePass, PickedQuestion{1, TranslationToForeign}, SeriesCounts{}, session);
     EXPECT_EQ(answered.verdict, Verdict::stopped);
+    EXPECT_TRUE(session.reviews.pairs.empty());
     EXPECT_EQ(firstBlock->next, nullptr);
     EXPECT_EQ(RowOf("right") + RowOf("wrong"), 0);
 }

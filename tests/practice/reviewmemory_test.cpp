@@ -20,8 +20,7 @@ protected:
     void SetDay(int year, int month, int day, int hour) {
         faults.clockScripted = true;
         faults.scriptedDate = DosDate{year, month, day, 5};
-        faults.scriptedTimes = {DosTime{hour, 0, 0, 0}};
-        faults.scriptedTimeIndex = 0;
+        faults.scriptedWallTime = DosTime{hour, 0, 0, 0};
     }
     ReviewMemory Loaded() {
         ReviewMemory memory;
