@@ -214,3 +214,14 @@ void ChooseListLanguage(bool showHelp, bool showHelpFooter) {
     listFileName = listLanguages[language].prefix;
     listLanguage = language;
 }
+
+void ShowKeyboardHelpAgain(bool showHelpFooter) {
+    reservedTopLines = 0;
+    Window(1, 1, screenWidth, 24);
+    if (keyboardHelp) {
+        ShowKeyboardHelp(listLanguage, showHelpFooter);
+    } else {
+        SetTextColour(7);
+        ClrScr();
+    }
+}

@@ -17,3 +17,6 @@ inline void ResetKeyLayout() {
 }
 
 void ChooseListLanguage(bool showHelp, bool showHelpFooter);
+// After a screen that needed every row: the work window below the keyboard help of the chosen
+// list language again, the help drawn anew when the setup has it on, the window cleared.
+void ShowKeyboardHelpAgain(bool showHelpFooter);

@@ -46,7 +46,7 @@ bool ParseQuestionCount(std::string_view text, std::uint16_t& count) {
 
 }  // namespace
 
-bool StartPractice(PracticeSession& session) {
+bool OpenPracticeList() {
     ChooseListLanguage(true, true);
     if (abortFlag) return false;
     if (!ChooseAndLoadList(true)) return false;
@@ -61,11 +61,20 @@ bool StartPractice(PracticeSession& session) {
         ReleaseList();
         return false;
     }
-    session.chosenDirection = ChoosePracticeDirection();
+    return true;
+}
+
+void LoadPracticeMemory(PracticeSession& session) {
     session.totals = LoadPracticeTotals();
     session.loaded = session.totals;
     session.beforeRound = session.totals;
     LoadReviewMemory(session.reviews);
+}
+
+bool StartPractice(PracticeSession& session) {
+    if (!OpenPracticeList()) return false;
+    session.chosenDirection = ChoosePracticeDirection();
+    LoadPracticeMemory(session);
     return true;
 }
 
@@ -130,6 +139,10 @@ void ShowVerdict(QuestionForm form, const PickedQuestion& question, Verdict verd
     const bool right = verdict == Verdict::right;
     SetFormColour(form, right ? 2 : 4);
     WriteLine(Message(right ? msgVerdictRight : msgVerdictWrong));
+    ShowAnsweredPair(form, question);
+}
+
+void ShowAnsweredPair(QuestionForm form, const PickedQuestion& question) {
     SetFormColour(form, 7);
     SeekEntryBlock(question.entry);
     WriteLine(ExpandTemplate(Message(msgAnsweredPair), ForeignWord(question.entry),

@@ -39,6 +39,11 @@ struct PassState {
     DoneFlags done;                // what counts as done is the mode's (right, or asked)
 };
 
+// List language, list file and load; false when the mode is to return to the main menu:
+// cancelled, file not found, or a list without pairs (refused with a red line).
+bool OpenPracticeList();
+// The lifelong totals and the review memory into session.
+void LoadPracticeMemory(PracticeSession& session);
 // List language, list file, load, direction, totals and the review memory into session. False when the mode is to
 // return to the main menu: cancelled, file not found, or a list without pairs (refused with a
 // red line).
@@ -61,6 +66,8 @@ bool AnotherRound(PracticeSession& session, bool finished);
 TypedAnswer AskForAnswer(QuestionForm form, const PickedQuestion& question, const SeriesCounts& counts);
 // - shows the verdict (right or wrong) and the whole pair, foreign word first.
 void ShowVerdict(QuestionForm form, const PickedQuestion& question, Verdict verdict);
+// The whole pair after a verdict (msgAnsweredPair), foreign word first.
+void ShowAnsweredPair(QuestionForm form, const PickedQuestion& question);
 // The answer test: right when it is the side that had to be typed, byte for byte.
 bool AnswerIsRight(const PickedQuestion& question, const std::string& typed);
 // One question of the marked test, the drill or the single pass: asked, judged, told, and

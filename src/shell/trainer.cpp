@@ -19,6 +19,7 @@
 #include "practice/drill.h"
 #include "practice/hangman.h"
 #include "practice/markedtest.h"
+#include "practice/review.h"
 #include "practice/singlepass.h"
 #include "printing/printlist.h"
 #include "screen/choose.h"
@@ -52,15 +53,22 @@ struct MenuItem {
     char key;
 };
 
-// The main menu in screen order, rows 3 to 17; the dispatch in RunMainMenu follows it.
+// The main menu in screen order, rows 3 to 17 (18 with the review); the dispatch in
+// RunMenuAction follows it.
 constexpr MenuItem mainMenu[] = {
     {msgMenuNewList, '1'},      {msgMenuEditList, '2'},     {msgMenuSearchEdit, '3'},
     {msgMenuMarkedTest, '4'},   {msgMenuReconfigure, '5'},  {msgMenuImport, '6'},
     {msgMenuMerge, '7'},        {msgMenuAppend, '8'},       {msgMenuPrint, '9'},
     {msgMenuUpdate, 'A'},       {msgMenuDrill, 'B'},        {msgMenuSinglePass, 'C'},
     {msgMenuGuessingGame, 'D'}, {msgMenuLookUp, 'E'},       {msgMenuLeave, 'F'},
+    {msgMenuReview, 'G'},
 };
 constexpr std::uint8_t leaveItem = 15;
+constexpr std::uint8_t reviewItem = 16;
+
+// The review's line is there only when the driver carries its text: a driver without the
+// extension block shows the menu it always showed.
+std::uint8_t MainMenuItems() { return DriverCarries(msgMenuReview) ? reviewItem : leaveItem; }
 
 void DrawMainMenu() {
     reservedTopLines = 0;
@@ -73,7 +81,7 @@ void DrawMainMenu() {
     WriteCentredLine(Message(msgMenuTitle));
     SetTextColour(7);
     WriteLine();
-    for (const MenuItem& item : mainMenu) WriteMenuLine(Message(item.message), item.key);
+    for (std::uint8_t n = 0; n < MainMenuItems(); ++n) WriteMenuLine(Message(mainMenu[n].message), mainMenu[n].key);
     WriteLine();
     SetTextColour(3);
     WriteText(Message(msgChoicePrompt) + " ");
@@ -122,6 +130,9 @@ void RunMenuAction(std::uint8_t choice) {
         break;
     case 14:   // look up a word
         LookUpWord();
+        break;
+    case reviewItem:   // review the pairs that are due
+        ReviewDuePairs();
         break;
     default:   // 15 leaves the loop
         break;
@@ -208,8 +219,8 @@ void RunTrainer() {
     DrawStatusLine();
     do {
         DrawMainMenu();
-        menuChoice = ChooseMenuItem(leaveItem, 2);
+        menuChoice = ChooseMenuItem(MainMenuItems(), 2);
         RunMenuAction(menuChoice);
-    } while (menuChoice < leaveItem);
+    } while (menuChoice != leaveItem);
     ShutDown();
 }

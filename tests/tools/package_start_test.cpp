@@ -58,7 +58,9 @@ TEST_F(PackageStartTest, FirstStartOffersTheDriversAndEndsInTheEnglishMenu) {
     EXPECT_EQ(RowTrimmed(1), std::string(26, ' ') + "KWENDRIX VOCABULARY TRAINER");
     EXPECT_EQ(Row(3).substr(1, 77), " Type a new word list" + std::string(55, '.') + "1");
     EXPECT_EQ(Row(17).substr(1, 77), " Leave the program" + std::string(58, '.') + "F");
-    EXPECT_EQ(RowTrimmed(19), "Your choice:");
+    // The shipped driver carries the review's text, so its line follows.
+    EXPECT_EQ(Row(18).substr(1, 77), " Review the pairs that are due" + std::string(46, '.') + "G");
+    EXPECT_EQ(RowTrimmed(20), "Your choice:");
     std::string config = ReadFile("kxconfig.dat");
     EXPECT_EQ(config.substr(0, 12), "\x0B" "ENGLISH.KXL");
     EXPECT_EQ(config.substr(config.size() - 13), std::string("\x01\x0B") + "TEXTPRN.KXD");
