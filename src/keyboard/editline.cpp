@@ -77,6 +77,9 @@ struct EditState {
     std::size_t cells = 1;    // columns of the field: the start column to column 79
     std::size_t offset = 0;   // characters scrolled out at the left edge
     bool scrolledShown = false;   // the field on screen is the scrolled view
+    bool foreignSide = false;     // the text is a foreign word (Russian input applies)
+    bool deadKeysActive = false;  // dead keys compose (not for a Russian foreign word)
+    std::uint8_t pendingDeadKey = 0;   // a dead key waiting for the next key, or 0
 };
 
 // Markers of a scrolled field: text lies beyond the left or the right edge.
@@ -215,6 +218,136 @@ void RepairEntryRows(std::uint16_t i, const std::string& oldForeign, const std::
     }
 }
 
+// A dead key shows its mark at the cursor and waits for the next key.
+void StartDeadKey(EditState& edit, std::uint8_t deadKey) {
+    edit.pendingDeadKey = deadKey;
+    if (HasRoom(edit)) {
+        WriteChar(deadKey);
+        PlaceCursor(edit);
+    }
+}
+
+// What the key after a dead key did.
+enum class AfterDeadKey {
+    composed,    // the pair composed: the key now holds its character
+    cancelled,   // Backspace took the dead key back and is used up
+    plain,       // the dead key's own character went in first; the key acts as usual
+};
+
+AfterDeadKey ResolveDeadKey(EditState& edit, KeyEvent& key) {
+    const std::uint8_t deadKey = edit.pendingDeadKey;
+    edit.pendingDeadKey = 0;
+    const bool typed = !key.extended && !key.finished;
+    const std::uint8_t result = typed ? Compose(deadKey, key.code) : 0;
+    if (result != 0) {
+        key.code = result;
+        return AfterDeadKey::composed;
+    }
+    if (typed && key.code == keyBackspace) {
+        Redraw(edit);   // the dead key's mark disappears
+        return AfterDeadKey::cancelled;
+    }
+    Insert(edit, deadKey);
+    return AfterDeadKey::plain;
+}
+
+// The cursor keys, Delete, End (the stop question), Home (the correction pop-up), and the
+// extended keys the key layout gives a character.
+void ApplyExtendedKey(EditState& edit, std::uint8_t scan, bool& abort) {
+    switch (scan) {
+    case scanHome:
+        if (correctionKeyAllowed) CorrectEarlierEntries();
+        break;
+    case scanLeft:
+        if (edit.p > 1) {
+            --edit.p;
+            PlaceCursor(edit);
+        }
+        break;
+    case scanRight:
+        if (edit.p <= edit.text.size()) {
+            ++edit.p;
+            PlaceCursor(edit);
+        }
+        break;
+    case scanEnd:
+        abort = AskStop();
+        break;
+    case scanDelete:
+        if (edit.p <= edit.text.size()) {
+            edit.text.erase(edit.p - 1, 1);
+            Redraw(edit);
+        }
+        break;
+    case scanCtrlLeft:
+        edit.p = 1;
+        PlaceCursor(edit);
+        break;
+    case scanCtrlRight:
+        edit.p = edit.text.size() + 1;
+        PlaceCursor(edit);
+        break;
+    default:
+        if (extendedKeyMap[scan] != 0) Insert(edit, extendedKeyMap[scan]);
+        break;
+    }
+}
+
+// What a typed character stands for in the text.
+struct TypedCharacter {
+    std::uint8_t ch = 0;     // 0: nothing (a control key the layout leaves empty)
+    bool produced = false;   // made from other keys, so it starts no dead key
+};
+
+// A control key through the layout's control-key map, a Latin letter of the foreign side
+// through the Russian transliteration when Russian input is on.
+TypedCharacter MapTypedCharacter(const EditState& edit, std::uint8_t ch, bool composed) {
+    TypedCharacter typed{ch, composed};
+    if (ch >= 1 && ch <= 26) {
+        typed.ch = controlKeyMap[ch];
+        if (typed.ch == 0) return typed;
+        typed.produced = true;
+    }
+    if (russianInput && edit.foreignSide && IsLatinLetter(typed.ch)) {
+        typed.ch = TransliterateRussian(typed.ch);
+        typed.produced = true;
+    }
+    return typed;
+}
+
+// A typed key: Backspace, Esc (the field cleared), Enter (true: the line is done), or a
+// character inserted or held as a dead key.
+bool ApplyTypedKey(EditState& edit, const KeyEvent& key, bool composed) {
+    if (key.finished) {
+        // Control codes would act on the screen instead of showing, so they are not taken.
+        if (key.code >= 28) Insert(edit, key.code);
+        return false;
+    }
+    switch (key.code) {
+    case keyBackspace:
+        if (edit.p > 1) {
+            --edit.p;
+            edit.text.erase(edit.p - 1, 1);
+            Redraw(edit);
+        }
+        return false;
+    case keyEscape:
+        ClearText(edit);
+        return false;
+    case keyEnter:
+        return true;
+    default:
+        break;
+    }
+    const TypedCharacter typed = MapTypedCharacter(edit, key.code, composed);
+    if (typed.ch == 0) return false;
+    if (!typed.produced && edit.deadKeysActive && IsDeadKeyCharacter(typed.ch))
+        StartDeadKey(edit, typed.ch);
+    else
+        Insert(edit, typed.ch);
+    return false;
+}
+
 }  // namespace
 
 std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity) {
@@ -229,119 +362,24 @@ std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity) {
     // A capacity below the room of the row stops the typing where the caller cuts the text.
     edit.capacity = capacity == rowRoom ? room : capacity;
     if (edit.cells < minScrollCells) edit.capacity = std::min(edit.capacity, room);   // cannot scroll
+    edit.foreignSide = foreignSide;
+    edit.deadKeysActive = deadKeys && !(foreignSide && ListLanguageOf(listLanguage).isRussian);
     SetTextColour(inputColour);
     PaintBlankInPlace();
 
-    const bool deadKeysActive = deadKeys && !(foreignSide && ListLanguageOf(listLanguage).isRussian);
-    std::uint8_t pendingDeadKey = 0;
     bool done = false;
     while (!done && !abort) {
-        const KeyEvent event = ReadKeyEvent();
-        int key = event.code;
-        const bool finished = event.finished;
-        const bool extended = event.extended;
-        const int scan = event.scan;
+        KeyEvent key = ReadKeyEvent();
         bool composed = false;
-
-        if (pendingDeadKey != 0) {
-            const std::uint8_t deadKey = pendingDeadKey;
-            pendingDeadKey = 0;
-            const std::uint8_t result = (extended || finished) ? 0 : Compose(deadKey, static_cast<std::uint8_t>(key));
-            if (result != 0) {
-                key = result;
-                composed = true;
-            } else if (!extended && !finished && key == keyBackspace) {
-                Redraw(edit);   // the dead key's mark disappears
-                continue;
-            } else {
-                Insert(edit, deadKey);
-            }
+        if (edit.pendingDeadKey != 0) {
+            const AfterDeadKey after = ResolveDeadKey(edit, key);
+            if (after == AfterDeadKey::cancelled) continue;
+            composed = after == AfterDeadKey::composed;
         }
-
-        if (extended) {
-            switch (scan) {
-            case scanHome:
-                if (correctionKeyAllowed) CorrectEarlierEntries();
-                break;
-            case scanLeft:
-                if (edit.p > 1) {
-                    --edit.p;
-                    PlaceCursor(edit);
-                }
-                break;
-            case scanRight:
-                if (edit.p <= edit.text.size()) {
-                    ++edit.p;
-                    PlaceCursor(edit);
-                }
-                break;
-            case scanEnd:
-                abort = AskStop();
-                break;
-            case scanDelete:
-                if (edit.p <= edit.text.size()) {
-                    edit.text.erase(edit.p - 1, 1);
-                    Redraw(edit);
-                }
-                break;
-            case scanCtrlLeft:
-                edit.p = 1;
-                PlaceCursor(edit);
-                break;
-            case scanCtrlRight:
-                edit.p = edit.text.size() + 1;
-                PlaceCursor(edit);
-                break;
-            default:
-                if (extendedKeyMap[static_cast<std::uint8_t>(scan)] != 0)
-                    Insert(edit, extendedKeyMap[static_cast<std::uint8_t>(scan)]);
-                break;
-            }
-            continue;
-        }
-
-        std::uint8_t ch = static_cast<std::uint8_t>(key);
-        if (finished) {
-            // Typed on the user's own layout: already the character meant. Control codes would
-            // act on the screen instead of showing, so they are not taken.
-            if (ch >= 28) Insert(edit, ch);
-            continue;
-        }
-        if (ch == keyBackspace) {
-            if (edit.p > 1) {
-                --edit.p;
-                edit.text.erase(edit.p - 1, 1);
-                Redraw(edit);
-            }
-            continue;
-        }
-        if (ch == keyEscape) {
-            ClearText(edit);
-            continue;
-        }
-        if (ch == keyEnter) {
-            done = true;
-            continue;
-        }
-        bool produced = composed;
-        if (ch >= 1 && ch <= 26) {
-            ch = controlKeyMap[ch];
-            if (ch == 0) continue;
-            produced = true;
-        }
-        if (russianInput && foreignSide && IsLatinLetter(ch)) {
-            ch = TransliterateRussian(ch);
-            produced = true;
-        }
-        if (!produced && deadKeysActive && IsDeadKeyCharacter(ch)) {
-            pendingDeadKey = ch;
-            if (HasRoom(edit)) {
-                WriteChar(ch);
-                PlaceCursor(edit);
-            }
-            continue;
-        }
-        Insert(edit, ch);
+        if (key.extended)
+            ApplyExtendedKey(edit, key.scan, abort);
+        else
+            done = ApplyTypedKey(edit, key, composed);
     }
     if (edit.scrolledShown) {
         // The finished field shows the text from its start.
