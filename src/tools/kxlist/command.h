@@ -1,0 +1,78 @@
+// The commands of kxlist as its table describes them: name, usage, help, options, the function
+// that runs each. One command lives in one file (show.cpp, export.cpp, import.cpp, help.cpp);
+// kxlist.cpp keeps the table and reads the command line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/kxlist/reader.h"
+
+// Every option a command can take, by the value getopt_long returns for it: the letter of its
+// short form, or a number above every character for one without.
+enum OptionId : int {
+    optionHelp = 'h',
+    optionDelimiter = 't',
+    optionForce = 'f',
+    optionLanguage = 'l',
+    optionDescription = 'd',
+    optionCsv = 256,
+    optionTsv,
+    optionHeader,
+    optionDetectHeader,
+    optionFields,
+    optionHtml,
+    optionReplace,
+    optionSkipBad,
+};
+
+// One option of a command's table.
+struct CommandOption {
+    const char* name;   // the long form, without "--"
+    OptionId id;        // also the short form, when it is a letter
+    bool takesValue;
+};
+
+// The options of one command line as read and checked (each command looks at those it takes).
+struct GivenOptions {
+    ReadOptions read;   // how import reads the text; its delimiter is also the one export writes
+    bool force = false;                        // --force: replace the file written
+    std::optional<std::uint8_t> language;      // --language
+    std::optional<std::string> description;    // --description, as given (UTF-8)
+    bool skipBad = false;                      // --skip-bad
+};
+
+using Operands = std::vector<std::string>;
+
+// One command. Its options are read with getopt_long and checked before it runs; a command
+// with no options at all takes every argument after its name as an operand, as written.
+struct Command {
+    const char* name;
+    const char* usage;   // the synopsis lines, continuation lines indented as under "Usage: "
+    const char* help;    // what the command does and its options
+    std::span<const CommandOption> options;
+    std::size_t fewestOperands;
+    std::size_t mostOperands;
+    const char* operandsProblem;   // the usage error of another number of operands
+    // The exit code: 0 done, 1 a file or data problem (reported on err), 2 a usage error.
+    int (*run)(const GivenOptions& options, const Operands& operands, std::ostream& out, std::ostream& err);
+};
+
+extern const Command showCommand;     // show.cpp
+extern const Command exportCommand;   // export.cpp
+extern const Command importCommand;   // import.cpp
+extern const Command helpCommand;     // help.cpp
+
+// The command of that name, or nullptr.
+const Command* CommandNamed(const std::string& name);
+// "Usage: " and the synopsis of every command.
+std::string Usage();
+// Reports a wrong command line with the usage of the command (of them all for nullptr); 2.
+int UsageError(std::ostream& err, const std::string& problem, const Command* command = nullptr);
+// "Usage: " and the command's synopsis, then its help, on out.
+int ShowCommandHelp(const Command& command, std::ostream& out, std::ostream& err);

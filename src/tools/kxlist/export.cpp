@@ -1,0 +1,49 @@
+// kxlist export: a list file as UTF-8 text, tab-separated or CSV.
+#include <ostream>
+
+#include "tools/kxlist/command.h"
+#include "tools/kxlist/files.h"
+#include "tools/kxlist/writer.h"
+
+namespace {
+
+int RunExport(const GivenOptions& options, const Operands& operands, std::ostream& out, std::ostream& err) {
+    const std::string& listPath = operands[0];
+    const std::string textPath = operands.size() == 2 ? operands[1] : "-";
+    ListFileContents list;
+    if (!ReadList(listPath, list, err)) return 1;
+    std::vector<TextPair> pairs;
+    pairs.reserve(list.pairs.size());
+    for (auto& [foreign, translation] : list.pairs) pairs.push_back({foreign, translation});
+    ExportResult result =
+        ExportTextList(list.language, list.description, pairs, options.read.delimiter.value_or('\t'));
+    if (!result.problem.empty()) {
+        err << "kxlist: " << listPath << ": " << result.problem << "\n";
+        return 1;
+    }
+    return WriteOutput(textPath, result.text, options.force, out, err) ? 0 : 1;
+}
+
+constexpr CommandOption exportOptions[] = {
+    {"help", optionHelp, false},
+    {"delimiter", optionDelimiter, true},
+    {"csv", optionCsv, false},
+    {"tsv", optionTsv, false},
+    {"force", optionForce, false},
+};
+
+}  // namespace
+
+const Command exportCommand = {
+    "export",
+    "kxlist export [--delimiter D | --csv | --tsv] [--force] LIST [TEXT]\n",
+    "Writes the list as UTF-8 text, one pair a line, foreign word first, after \"#\" lines\n"
+    "with the language and the description: to TEXT, or standard output without it or for \"-\".\n"
+    "  -t, --delimiter D   tab (tab-separated text, the default), or comma, semicolon, pipe,\n"
+    "                      colon (CSV with every field quoted)\n"
+    "      --csv, --tsv    the same as --delimiter comma and --delimiter tab\n"
+    "  -f, --force         replace TEXT if it exists\n",
+    exportOptions,
+    1, 2, "export takes a list file and, if wanted, a text file",
+    RunExport,
+};

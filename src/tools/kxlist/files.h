@@ -1,0 +1,17 @@
+// What the commands of kxlist read and write: list files, and output to a file or standard
+// output. Each reports its failure on err and returns false.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "lists/listfile.h"
+
+// Writes text to the stream and tells whether it got there.
+bool Print(std::ostream& out, const std::string& text, std::ostream& err);
+// Writes bytes to standard output ("-") or replaces the file crash-safely; an existing file
+// only with force.
+bool WriteOutput(const std::string& path, const std::string& bytes, bool force, std::ostream& out,
+                 std::ostream& err);
+// Reads a list file ("-": standard input).
+bool ReadList(const std::string& path, ListFileContents& list, std::ostream& err);
