@@ -40,11 +40,11 @@ struct CommandOption {
 
 // The options of one command line as read and checked (each command looks at those it takes).
 struct GivenOptions {
-    ReadOptions read;   // how import reads the text; its delimiter is also the one export writes
-    bool force = false;                        // --force: replace the file written
-    std::optional<std::uint8_t> language;      // --language
-    std::optional<std::string> description;    // --description, as given (UTF-8)
-    bool skipBad = false;                      // --skip-bad
+    ReadOptions read;                         // import's reading of the text; export writes its delimiter
+    bool force = false;                       // --force: replace the file written
+    std::optional<std::uint8_t> language;     // --language
+    std::optional<std::string> description;   // --description, as given (UTF-8)
+    bool skipBad = false;                     // --skip-bad
 };
 
 using Operands = std::vector<std::string>;

@@ -15,8 +15,7 @@ int RunExport(const GivenOptions& options, const Operands& operands, std::ostrea
     std::vector<TextPair> pairs;
     pairs.reserve(list.pairs.size());
     for (auto& [foreign, translation] : list.pairs) pairs.push_back({foreign, translation});
-    ExportResult result =
-        ExportTextList(list.language, list.description, pairs, options.read.delimiter.value_or('\t'));
+    ExportResult result = ExportTextList(list.language, list.description, pairs, options.read.delimiter.value_or('\t'));
     if (!result.problem.empty()) {
         err << "kxlist: " << listPath << ": " << result.problem << "\n";
         return 1;
@@ -35,15 +34,18 @@ constexpr CommandOption exportOptions[] = {
 }  // namespace
 
 const Command exportCommand = {
-    "export",
-    "kxlist export [--delimiter D | --csv | --tsv] [--force] LIST [TEXT]\n",
-    "Writes the list as UTF-8 text, one pair a line, foreign word first, after \"#\" lines\n"
-    "with the language and the description: to TEXT, or standard output without it or for \"-\".\n"
-    "  -t, --delimiter D   tab (tab-separated text, the default), or comma, semicolon, pipe,\n"
-    "                      colon (CSV with every field quoted)\n"
-    "      --csv, --tsv    the same as --delimiter comma and --delimiter tab\n"
-    "  -f, --force         replace TEXT if it exists\n",
-    exportOptions,
-    1, 2, "export takes a list file and, if wanted, a text file",
-    RunExport,
+    .name = "export",
+    .usage = "kxlist export [--delimiter D | --csv | --tsv] [--force] LIST [TEXT]\n",
+    .help =
+        "Writes the list as UTF-8 text, one pair a line, foreign word first, after \"#\" lines\n"
+        "with the language and the description: to TEXT, or standard output without it or for \"-\".\n"
+        "  -t, --delimiter D   tab (tab-separated text, the default), or comma, semicolon, pipe,\n"
+        "                      colon (CSV with every field quoted)\n"
+        "      --csv, --tsv    the same as --delimiter comma and --delimiter tab\n"
+        "  -f, --force         replace TEXT if it exists\n",
+    .options = exportOptions,
+    .fewestOperands = 1,
+    .mostOperands = 2,
+    .operandsProblem = "export takes a list file and, if wanted, a text file",
+    .run = RunExport,
 };

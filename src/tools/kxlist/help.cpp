@@ -22,12 +22,14 @@ int RunHelp(const GivenOptions&, const Operands& operands, std::ostream& out, st
 
 // No options: "kxlist help --help" asks for the help of a command "--help".
 const Command helpCommand = {
-    "help",
-    "kxlist help [COMMAND]\n",
-    "Shows the usage of kxlist or of one command.\n",
-    {},
-    0, 1, "help takes one of the commands show, export, import",
-    RunHelp,
+    .name = "help",
+    .usage = "kxlist help [COMMAND]\n",
+    .help = "Shows the usage of kxlist or of one command.\n",
+    .options = {},
+    .fewestOperands = 0,
+    .mostOperands = 1,
+    .operandsProblem = "help takes one of the commands show, export, import",
+    .run = RunHelp,
 };
 
 int ShowCommandHelp(const Command& command, std::ostream& out, std::ostream& err) {

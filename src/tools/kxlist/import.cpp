@@ -135,28 +135,32 @@ constexpr CommandOption importOptions[] = {
 }  // namespace
 
 const Command importCommand = {
-    "import",
-    "kxlist import [--language L] [--description TEXT] [--delimiter D | --csv | --tsv]\n"
-    "                     [--header | --detect-header] [--fields N,M] [--html] [--replace]\n"
-    "                     [--skip-bad] [--force] TEXT LIST\n",
-    "Reads UTF-8 text (TEXT \"-\": standard input) and writes the list file LIST (\"-\":\n"
-    "standard output). Tab-separated text, CSV, and the notes export of flashcard programs\n"
-    "(\"#separator:\", \"#html:\", \"#tags column:\" ... lines) are read.\n"
-    "  -l, --language L       none, de, en, fr, ru or pt (default: the \"# language:\" line)\n"
-    "  -d, --description TEXT the list's description (default: the \"# description:\" line)\n"
-    "  -t, --delimiter D      tab, comma, semicolon, pipe or colon (or the character itself);\n"
-    "                         without it, the \"#separator:\" line or the first lines decide\n"
-    "      --csv, --tsv       the same as --delimiter comma and --delimiter tab\n"
-    "      --header           the first row holds column headings: leave it out\n"
-    "      --detect-header    leave the first row out when it looks like headings\n"
-    "                         (Front/Back, Word/Translation and the like)\n"
-    "      --fields N,M       the columns of the foreign word and the translation (1-based)\n"
-    "      --html             take the markup out of the fields (also when \"#html:true\")\n"
-    "      --replace          write letters the trainer cannot store as the nearest it can\n"
-    "                         (oe for \xC5\x93, E for \xC3\x8A, o for \xC3\xB5 ...) and list them\n"
-    "      --skip-bad         leave bad lines out and report them, instead of writing nothing\n"
-    "  -f, --force            replace LIST if it exists\n",
-    importOptions,
-    2, 2, "import takes a text file and a list file",
-    RunImport,
+    .name = "import",
+    .usage =
+        "kxlist import [--language L] [--description TEXT] [--delimiter D | --csv | --tsv]\n"
+        "                     [--header | --detect-header] [--fields N,M] [--html] [--replace]\n"
+        "                     [--skip-bad] [--force] TEXT LIST\n",
+    .help =
+        "Reads UTF-8 text (TEXT \"-\": standard input) and writes the list file LIST (\"-\":\n"
+        "standard output). Tab-separated text, CSV, and the notes export of flashcard programs\n"
+        "(\"#separator:\", \"#html:\", \"#tags column:\" ... lines) are read.\n"
+        "  -l, --language L       none, de, en, fr, ru or pt (default: the \"# language:\" line)\n"
+        "  -d, --description TEXT the list's description (default: the \"# description:\" line)\n"
+        "  -t, --delimiter D      tab, comma, semicolon, pipe or colon (or the character itself);\n"
+        "                         without it, the \"#separator:\" line or the first lines decide\n"
+        "      --csv, --tsv       the same as --delimiter comma and --delimiter tab\n"
+        "      --header           the first row holds column headings: leave it out\n"
+        "      --detect-header    leave the first row out when it looks like headings\n"
+        "                         (Front/Back, Word/Translation and the like)\n"
+        "      --fields N,M       the columns of the foreign word and the translation (1-based)\n"
+        "      --html             take the markup out of the fields (also when \"#html:true\")\n"
+        "      --replace          write letters the trainer cannot store as the nearest it can\n"
+        "                         (oe for \xC5\x93, E for \xC3\x8A, o for \xC3\xB5 ...) and list them\n"
+        "      --skip-bad         leave bad lines out and report them, instead of writing nothing\n"
+        "  -f, --force            replace LIST if it exists\n",
+    .options = importOptions,
+    .fewestOperands = 2,
+    .mostOperands = 2,
+    .operandsProblem = "import takes a text file and a list file",
+    .run = RunImport,
 };

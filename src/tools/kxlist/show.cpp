@@ -36,10 +36,12 @@ constexpr CommandOption showOptions[] = {
 }  // namespace
 
 const Command showCommand = {
-    "show",
-    "kxlist show LIST\n",
-    "Shows a list file's language, description and pairs (LIST \"-\": standard input).\n",
-    showOptions,
-    1, 1, "show takes one list file",
-    RunShow,
+    .name = "show",
+    .usage = "kxlist show LIST\n",
+    .help = "Shows a list file's language, description and pairs (LIST \"-\": standard input).\n",
+    .options = showOptions,
+    .fewestOperands = 1,
+    .mostOperands = 1,
+    .operandsProblem = "show takes one list file",
+    .run = RunShow,
 };
