@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chooser/choosefile.h"
+#include "driver/messages.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"
@@ -25,28 +26,33 @@ protected:
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
+    // What the automatic description says after the language name, for the parts 2, KERN, 12.
+    std::string PartsDescription() {
+        return ", " + Message(msgExtensionLabel) + " 2, " + Message(msgFirstPartLabel) + " KERN, " +
+               Message(msgSecondPartLabel) + " 12.";
+    }
 };
 
 struct NameCase {
     const char* prefix;      // listFileName on entry
     const char* keys;
     const char* name;        // listFileName afterwards
-    const char* shown;       // a message that must be on the screen, or ""
+    MessageNumber shown;     // a message that is on the screen shownTimes times
     int shownTimes;
 };
 
 const NameCase nameCases[] = {
-    // prefix  keys                                     name             shown   times
-    {"E",      "Y2\rKERN\r12\r",                        "EKERN!12.B2",   "M74",  1},
-    {"E",      "y2\rKERN\r12\r",                        "EKERN!12.B2",   "M89",  1},
-    {"D",      "Y\r\r\r",                               "D!.B",          "",     0},   // empty parts
-    {"E",      "Y123\r2\rKERN\r12\r",                   "EKERN!12.B2",   "M14",  1},
-    {"E",      "Yabc\rabcd\r\rX\rY\r",                  "EX!Y.B",        "M14",  2},
-    {"E",      "Y2\rKERNE\r12\rKERN\r12\r",             "EKERN!12.B2",   "M55",  1},   // 5 + 2 > 6
-    {"F",      "Y\rABC\rDEF\r",                         "FABC!DEF.B",    "M55",  0},   // 3 + 3 = 6
-    {"E",      "Nmy.lst\r",                             "my.lst",        "M47",  1},
-    {"",       "words.kxl\r",                           "words.kxl",     "M74",  0},   // no prefix: no scheme
-    {"",       "\r\rwords.kxl\r",                       "words.kxl",     "M59",  2},
+    // prefix  keys                             name             shown                   times
+    {"E",      "Y2\rKERN\r12\r",                "EKERN!12.B2",   msgNameSchemeQuestion,  1},
+    {"E",      "y2\rKERN\r12\r",                "EKERN!12.B2",   msgExtensionPrompt,     1},
+    {"D",      "Y\r\r\r",                       "D!.B",          msgNamePartsTooLong,    0},   // empty parts
+    {"E",      "Y123\r2\rKERN\r12\r",           "EKERN!12.B2",   msgExtensionTooLong,    1},
+    {"E",      "Yabc\rabcd\r\rX\rY\r",          "EX!Y.B",        msgExtensionTooLong,    2},
+    {"E",      "Y2\rKERNE\r12\rKERN\r12\r",     "EKERN!12.B2",   msgNamePartsTooLong,    1},   // 5 + 2 > 6
+    {"F",      "Y\rABC\rDEF\r",                 "FABC!DEF.B",    msgNamePartsTooLong,    0},   // 3 + 3 = 6
+    {"E",      "Nmy.lst\r",                     "my.lst",        msgFileNamePrompt,      1},
+    {"",       "words.kxl\r",                   "words.kxl",     msgNameSchemeQuestion,  0},   // no prefix: no scheme
+    {"",       "\r\rwords.kxl\r",               "words.kxl",     msgNoFileName,          2},
 };
 
 TEST_F(NameSchemeTest, NamesAnExistingList) {
@@ -60,27 +66,27 @@ TEST_F(NameSchemeTest, NamesAnExistingList) {
         EXPECT_EQ(listFileName, c.name);
         EXPECT_EQ(listDescription, "unchanged");
         EXPECT_EQ(KeysLeft(), 0u);
-        if (*c.shown != '\0') {
-            EXPECT_EQ(Count(ScreenText(), c.shown), c.shownTimes);
-        }
+        EXPECT_EQ(Count(ScreenText(), Message(c.shown)), c.shownTimes);
     }
 }
 
 TEST_F(NameSchemeTest, TooLongExtensionIsRedAlsoOnAMonochromeScreen) {
     colourMode = false;
-    messageTable[14] = "TOO LONG";
+    messageTable[msgExtensionTooLong] = "TOO LONG";
     listFileName = "E";
     QueueKeys("Y123\r2\rK\r1\r");
     ChooseListFile(true, false);
-    // "M74 Y", then "M89 123", then message 14 without a line end before the next question.
-    EXPECT_EQ(RowTrimmed(3), "TOO LONGM89 2");
+    // The scheme question and Y, the extension prompt and 123, then the error without a line end
+    // before the prompt again.
+    EXPECT_EQ(RowTrimmed(3), "TOO LONG" + Message(msgExtensionPrompt) + " 2");
     EXPECT_EQ(CellAttr(1, 3) & 0x0F, 4);
     EXPECT_EQ(listFileName, "EK!1.B2");
 }
 
 TEST_F(NameSchemeTest, AutomaticDescriptionFromTheParts) {
-    struct Case { std::uint8_t language; const char* languageName; };
-    const Case cases[] = {{0, "M10"}, {1, "M24"}, {2, "M26"}, {3, "M29"}, {4, "M72"}, {5, "M71"}};
+    struct Case { std::uint8_t language; MessageNumber languageName; };
+    const Case cases[] = {{0, msgNoLanguageName}, {1, msgGermanName},  {2, msgEnglishName},
+                          {3, msgFrenchName},     {4, msgRussianName}, {5, msgPortugueseName}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         listLanguage = c.language;
@@ -88,18 +94,18 @@ TEST_F(NameSchemeTest, AutomaticDescriptionFromTheParts) {
         QueueKeys("Y2\rKERN\r12\rA");
         ChooseListFile(true, true);
         EXPECT_EQ(listFileName, "PKERN!12.B2");
-        EXPECT_EQ(listDescription, std::string(c.languageName) + ", M13 2, M54 KERN, M32 12.");
+        EXPECT_EQ(listDescription, Message(c.languageName) + PartsDescription());
         EXPECT_EQ(KeysLeft(), 0u);
     }
 }
 
 TEST_F(NameSchemeTest, AutomaticDescriptionIsCutTo65) {
-    messageTable[71] = std::string(50, 'p');
+    messageTable[msgPortugueseName] = std::string(50, 'p');
     listLanguage = 5;
     listFileName = "P";
     QueueKeys("Y2\rKERN\r12\ra");
     ChooseListFile(true, true);
-    std::string full = std::string(50, 'p') + ", M13 2, M54 KERN, M32 12.";
+    std::string full = std::string(50, 'p') + PartsDescription();
     EXPECT_EQ(listDescription, full.substr(0, 65));
 }
 
@@ -121,8 +127,8 @@ TEST_F(NameSchemeTest, TypedNameAsksTheDescriptionWithoutTheQuestion) {
     EXPECT_EQ(listFileName, "new.kxl");
     EXPECT_EQ(listDescription.substr(0, 10), std::string(10, 'd'));
     EXPECT_LE(listDescription.size(), 65u);
-    EXPECT_EQ(Count(ScreenText(), "M2 "), 0);
-    EXPECT_EQ(Count(ScreenText(), "M80"), 1);
+    EXPECT_EQ(Count(ScreenText(), Message(msgAutomaticDescriptionQuestion)), 0);
+    EXPECT_EQ(Count(ScreenText(), Message(msgDescriptionPrompt)), 1);
 }
 
 }  // namespace

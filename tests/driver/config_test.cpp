@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ConfigTest, NoFileMeansAFirstStart) {
     EXPECT_FALSE(ReadConfigFile());
-    EXPECT_EQ(messageTable[0], "M0");
+    EXPECT_EQ(Message(msgMenuTitle), TestMessage(msgMenuTitle));   // no driver was loaded
 }
 
 TEST_F(ConfigTest, ReadsEveryFieldAndLoadsTheDriverAtOnce) {
@@ -42,7 +42,7 @@ TEST_F(ConfigTest, ReadsEveryFieldAndLoadsTheDriverAtOnce) {
                                   std::string(1, '\0') + Counted("GONE.KXD"));
     ASSERT_TRUE(ReadConfigFile());
     EXPECT_EQ(languageDriverName, "NL.KXL");
-    EXPECT_EQ(Message(58), "N58");
+    EXPECT_EQ(Message(msgMenuTitle), NumberedMessage("N", msgMenuTitle));
     EXPECT_EQ(keySets[1], "JN");
     EXPECT_TRUE(colourMode);
     EXPECT_FALSE(keyboardHelp);
@@ -118,7 +118,7 @@ TEST_F(ConfigTest, APrinterDriverThatCannotBeLoadedLeavesTheTrainerWithoutOne) {
         EXPECT_FALSE(printerDriverPresent);
         EXPECT_EQ(unloadedPrinterDriver, "NAMED.KXD");
         EXPECT_EQ(PrinterSequenceOf(209), "");
-        EXPECT_EQ(Message(58), "N58");   // the rest of the settings stand
+        EXPECT_EQ(Message(msgMenuTitle), NumberedMessage("N", msgMenuTitle));   // the rest of the settings stand
     }
     // A loadable driver clears the name of the one that was not.
     WriteFile("KXCONFIG.DAT", Settings("NL.KXL") + std::string(1, '\x01') + Counted("PLAIN.KXD"));

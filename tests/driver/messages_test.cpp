@@ -26,7 +26,7 @@ TEST_F(MessagesTest, ADriverFillsEveryMessageAndKeySet) {
     WriteFile("ENGLISH.KXL", LanguageDriverBytes("English", NumberedMessages("E"), {"FT", "YN", "RS", "AT"}) + "\x1a");
     FillTestMessages();
     EXPECT_EQ(LoadStops("english.kxl"), -1);   // names are case-insensitive
-    for (int n = 0; n < messageCount; ++n) EXPECT_EQ(Message(n), "E" + std::to_string(n));
+    for (int n = 0; n < messageCount; ++n) EXPECT_EQ(Message(n), NumberedMessage("E", n));
     EXPECT_EQ(keySets, (std::array<std::string, 4>{"FT", "YN", "RS", "AT"}));
 }
 
@@ -38,14 +38,16 @@ TEST_F(MessagesTest, EmptyMessagesAndShortKeySetsLoad) {
 }
 
 TEST_F(MessagesTest, OversizedRecordsKeepWhatFitsAndTheRestInPlace) {
+    // A long record inside the table, the one after it, and the last before the key sets.
+    const int last = messageCount - 1;
     std::vector<std::string> messages = NumberedMessages("D");
-    messages[5] = std::string(80, 'a') + std::string(20, 'b');   // 100 characters
-    messages[120] = std::string(255, 'z');
+    messages[msgTriesLeftLabel] = std::string(80, 'a') + std::string(20, 'b');   // 100 characters
+    messages[last] = std::string(255, 'z');
     WriteFile("BIG.KXL", LanguageDriverBytes("Big", messages, {"FTX", "JNO", "", "AT"}));
     EXPECT_EQ(LoadStops("BIG.KXL"), -1);
-    EXPECT_EQ(Message(5), std::string(80, 'a'));
-    EXPECT_EQ(Message(6), "D6");
-    EXPECT_EQ(Message(120), std::string(80, 'z'));
+    EXPECT_EQ(Message(msgTriesLeftLabel), std::string(80, 'a'));
+    EXPECT_EQ(Message(msgPassRightLabel), NumberedMessage("D", msgPassRightLabel));
+    EXPECT_EQ(Message(last), std::string(80, 'z'));
     EXPECT_EQ(keySets, (std::array<std::string, 4>{"FT", "JN", "", "AT"}));
 }
 
@@ -86,7 +88,7 @@ TEST_F(MessagesTest, KeyGivesKeyOneOrTwoOfASet) {
 TEST_F(MessagesTest, MessageOutsideTheTablesIsEmpty) {
     EXPECT_EQ(Message(msgExtensionEnd), "");
     EXPECT_EQ(Message(-1), "");
-    EXPECT_EQ(Message(120), "M120");
+    EXPECT_EQ(Message(messageCount - 1), TestMessage(messageCount - 1));
 }
 
 class ExtensionBlockTest : public MessagesTest {

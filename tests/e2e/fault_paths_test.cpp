@@ -124,8 +124,8 @@ TEST_F(FaultPathTest, AWriteProtectedDiskIsToldUntilTheListCanBeSaved) {
     const std::string before = "XXXX" + ListFileBytes(0, "old", NumberedPairs(2)).substr(4);
     WriteFile("L.KX", before);
     faults.createWriteProtected = 2;
-    messageTable[20] = "Write-protected.";
-    messageTable[37] = "Press a key.";
+    messageTable[msgWriteProtected] = "Write-protected.";
+    messageTable[msgPressAKey] = "Press a key.";
     QueueKeys("1L.KX\rNN" + std::string("x") + Scan(0x3B));
     EditList();
     EXPECT_EQ(KeysLeft(), 0u);
@@ -138,7 +138,7 @@ TEST_F(FaultPathTest, AWriteProtectedDiskIsToldUntilTheListCanBeSaved) {
 
 TEST_F(FaultPathTest, APrinterFailingAtTheEndKeepsWhatWasPrintedAndGivesNoReport) {
     setenv("KWENDRIX_LPT1", (dir / "PRINTER.OUT").c_str(), 1);
-    messageTable[78] = "#1 entries printed.";
+    messageTable[msgPrintedCount] = "#1 entries printed.";
     const std::string header = "L.KX 7-3-1996 14:05\r\n\r\n";
     const std::string whole = header + "    w1 - t1\r\n    w2 - t2\r\n\r\n";
     struct Case {
@@ -160,7 +160,7 @@ TEST_F(FaultPathTest, APrinterFailingAtTheEndKeepsWhatWasPrintedAndGivesNoReport
         faults.writeBytesLeft = -1;
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(ReadFile("PRINTER.OUT"), whole.substr(0, c.printed));
-        EXPECT_GT(RowOf("M27"), 0);
+        EXPECT_GT(RowOf(Message(msgPrinterFailure)), 0);
         EXPECT_EQ(RowOf("2 entries printed."), 0);
         EXPECT_EQ(firstBlock->next, nullptr);
         ClrScr();

@@ -35,9 +35,9 @@ protected:
         ScriptedTest::SetUp();
         StartStore();
         Window(1, 1, 80, 24);
-        messageTable[20] = "protected";
-        messageTable[37] = "key";
-        messageTable[59] = "give a name";
+        messageTable[msgWriteProtected] = "protected";
+        messageTable[msgPressAKey] = "key";
+        messageTable[msgNoFileName] = "give a name";
     }
     void TearDown() override {
         ReleaseList();
@@ -57,9 +57,9 @@ protected:
     void Restart() {
         StartScriptedScreen();
         FillTestMessages();
-        messageTable[20] = "protected";
-        messageTable[37] = "key";
-        messageTable[59] = "give a name";
+        messageTable[msgWriteProtected] = "protected";
+        messageTable[msgPressAKey] = "key";
+        messageTable[msgNoFileName] = "give a name";
         StartStore();
         Window(1, 1, 80, 24);
     }
@@ -138,7 +138,8 @@ const SaveCase saveCases[] = {
      },
      SinglePassTest, passKeys, "WRONG.KXL", ListFileBytes(0, "to do", {{"no", "nope"}}), "Y"},
     {"an imported list", [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(4)).substr(6)); }, ImportOldList,
-     "61" + Typed("OLD") + Typed("NEW.KX"), "NEW.KX", ListFileBytes(0, "M10", NumberedPairs(4)), ""},
+     "61" + Typed("OLD") + Typed("NEW.KX"), "NEW.KX",
+     ListFileBytes(0, TestMessage(msgNoLanguageName), NumberedPairs(4)), ""},
 };
 
 TEST_F(ListSaveRun, AFullDiskIsToldAndTheNameAskedAgainWithEveryPairKept) {
@@ -240,7 +241,8 @@ TEST_F(ListSaveRun, AReadOnlyListGetsTheOverwriteQuestionAndIsNeverReplacedUnask
         RunToTheEnd(NewList);
         EXPECT_EQ(KeysLeft(), 0u);
         if (c.told > 0) {
-            EXPECT_GT(FindRow("M11 Y"), 0);   // "no" names the file again on a cleared screen
+            // "no" names the file again on a cleared screen
+            EXPECT_GT(FindRow(Message(msgOverwriteListQuestion) + " Y"), 0);
         }
         EXPECT_EQ(RowsWith("protected key"), c.told);
         EXPECT_EQ(ReadFile("RO.KX"), oldList);
@@ -275,8 +277,8 @@ TEST_F(ListSaveRun, APartlyLoadedListIsNeverSavedOverItsFile) {
         RunToTheEnd(c.run);
         faults.heapLimitBytes = -1;
         EXPECT_EQ(KeysLeft(), 0u);
-        EXPECT_GT(FindRow("M62 key"), 0);
-        EXPECT_EQ(FindRow("M35"), 0);   // the typing of pairs never began
+        EXPECT_GT(FindRow(Message(msgMemoryFull) + " key"), 0);
+        EXPECT_EQ(FindRow(Message(msgPairsInstruction1)), 0);   // the typing of pairs never began
         EXPECT_EQ(ReadFile("BIG.KX"), whole);
         EXPECT_EQ(firstBlock->next, nullptr);
     }
@@ -297,7 +299,7 @@ TEST_F(ListSaveRun, MergeAndImportAskBeforeTheyReplaceAList) {
         {"merge", MergeLists, PickList("A.KX") + Typed("B.KX") + "N" + Typed("OLD.KX") + Typed("merged"),
          "N" + Typed("NEW.KX") + Typed("merged"), "OLD.KX", "NEW.KX", merged},
         {"import", ImportOldList, "61" + Typed("OLD") + Typed("OLD.KX"), "N" + Typed("NEW.KX"), "OLD.KX", "NEW.KX",
-         ListFileBytes(0, "M10", NumberedPairs(4))},
+         ListFileBytes(0, Message(msgNoLanguageName), NumberedPairs(4))},
     };
     for (const ReplaceCase& c : cases) {
         for (bool replace : {false, true}) {
@@ -311,7 +313,7 @@ TEST_F(ListSaveRun, MergeAndImportAskBeforeTheyReplaceAList) {
             QueueKeys(c.keys + (replace ? "Y" : c.refused));
             RunToTheEnd(c.run);
             EXPECT_EQ(KeysLeft(), 0u);
-            EXPECT_GT(FindRow("M11 "), 0);
+            EXPECT_GT(FindRow(Message(msgOverwriteListQuestion) + " "), 0);
             EXPECT_EQ(ReadFile(c.file), replace ? c.saved : oldList);
             EXPECT_EQ(FileThere(c.other), !replace);
             if (!replace) {

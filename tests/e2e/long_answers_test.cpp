@@ -21,7 +21,7 @@ std::string LongSide(char first = 'a') {
     return text;
 }
 
-// What a finished field of a whole side shows behind a prompt of four columns ("M86 "): the
+// What a finished field of a whole side shows behind a prompt (the answer prompt and a blank): the
 // start of the text up to column 78 and the marker of more text in column 79.
 std::string FinishedField(const std::string& prompt, const std::string& text) {
     return prompt + text.substr(0, 78 - prompt.size()) + "\x10";
@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         PrepareAction();
-        messageTable[41] = "right";
-        messageTable[28] = "wrong";
+        messageTable[msgVerdictRight] = "right";
+        messageTable[msgVerdictWrong] = "wrong";
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(LongAnswers, EveryQuestionModeJudgesAWholeSideRight) {
         QueueKeys(StartKeys("LIST.KXL", '1') + c.keys);
         c.run();
         EXPECT_EQ(KeysLeft(), 0u);
-        const int answer = FindRow(FinishedField("M86 ", side));
+        const int answer = FindRow(FinishedField(Message(msgAnswerPrompt) + " ", side));
         ASSERT_GT(answer, 0);
         EXPECT_EQ(RowTrimmed(answer - 1).substr(RowTrimmed(answer - 1).size() - 5), "short");
         EXPECT_EQ(RowTrimmed(answer + 1), "right");
@@ -102,7 +102,7 @@ TEST_F(LongGame, WithoutTheHintAWholeSideIsTypedAndJudgedRight) {
     QueueKeys(Start('N') + side + "\r");
     HangmanGame();
     EXPECT_EQ(KeysLeft(), 0u);   // right: no key is waited for
-    EXPECT_EQ(RowTrimmed(3), FinishedField("M86 ", side));
+    EXPECT_EQ(RowTrimmed(3), FinishedField(Message(msgAnswerPrompt) + " ", side));
     ExpectWordRowKept();
 }
 
@@ -132,7 +132,7 @@ TEST_F(LongAnswers, ALookUpFindsAWholeSide) {
     const int found = FindRow(side);   // the pair, wrapped after its first 80 characters
     ASSERT_GT(found, 0);
     EXPECT_EQ(RowTrimmed(found + 1), ", y");
-    EXPECT_EQ(FindRow("M40"), 0);
+    EXPECT_EQ(FindRow(Message(msgLookUpNotFound)), 0);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(EditListTest, AnsweringNoToEveryEntryRewritesTheSameList) {
 
 TEST_F(EditListTest, ShowsEachEntryWithItsNumberAndAsksAboutIt) {
     colourMode = true;
-    messageTable[82] = "Change?";
+    messageTable[msgChangeEntryQuestion] = "Change?";
     WriteFile("L.KX", ListFileBytes(0, "", NumberedPairs(2)));
     QueueKeys(PickList("L.KX") + "N" + "N");
     EditList();
@@ -152,7 +152,7 @@ TEST_F(EditListTest, SearchShowsTheMatchBeforeAskingForItsNewText) {
     EXPECT_THROW(SearchAndEdit(), KeysExhausted);
     ReleaseList();
     EXPECT_EQ(RowTrimmed(4), "huis, t2");
-    EXPECT_EQ(RowTrimmed(5), "M33");
+    EXPECT_EQ(RowTrimmed(5), Message(msgForeignWordPrompt));
 }
 
 TEST_F(EditListTest, SearchInAnEmptyListFindsNothingAndKeepsTheList) {

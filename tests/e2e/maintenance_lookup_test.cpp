@@ -16,7 +16,7 @@ protected:
         ScriptedTest::SetUp();
         StartStore();
         Window(1, 1, 80, 24);
-        messageTable[40] = "Not found.";
+        messageTable[msgLookUpNotFound] = "Not found.";
     }
 
     // The trimmed rows of the window from row `first` on, as long as they are not empty.
@@ -41,12 +41,15 @@ TEST_F(LookUpTest, PrintsEveryMatchingPairInListOrder) {
               "F" + Typed("") + "N");        // empty: the entries with an empty foreign word
     LookUpWord();
     EXPECT_EQ(KeysLeft(), 0u);
+    const std::string side = Message(msgSideQuestion) + " ";
+    const std::string word = Message(msgLookUpPrompt);
+    const std::string again = Message(msgLookUpAgainQuestion) + " ";
     const std::vector<std::string> expected = {
-        "M47 L.KX",
-        "M111 F", "M92 kat", "kat, poes", "kat, cat", "M65 Y",
-        "M111 T", "M92 cat", "kat, cat", "M65 Y",
-        "M111 F", "M92 Kat", "Not found.", "M65 Y",
-        "M111 F", "M92", ", leeg", "M65 N",
+        Message(msgFileNamePrompt) + " L.KX",
+        side + "F", word + " kat", "kat, poes", "kat, cat", again + "Y",
+        side + "T", word + " cat", "kat, cat", again + "Y",
+        side + "F", word + " Kat", "Not found.", again + "Y",
+        side + "F", word, ", leeg", again + "N",
     };
     EXPECT_EQ(RowsFrom(1), expected);
     EXPECT_EQ(ReadFile("L.KX"), list);

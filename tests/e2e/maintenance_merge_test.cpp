@@ -19,7 +19,7 @@ protected:
         ScriptedTest::SetUp();
         StartStore();
         Window(1, 1, 80, 24);
-        messageTable[105] = "List #1 of the merge";
+        messageTable[msgMergeHeading] = "List #1 of the merge";
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(MergeTest, HeaderNamesTheListBeingChosenBelowTheKeyboardHelp) {
     EXPECT_EQ(Row(1, 8), "CTRL-A=\x84");   // the help stays above
     EXPECT_EQ(RowTrimmed(3), "List 2 of the merge");
     // The chooser starts from the prefix again: it offers the name scheme.
-    EXPECT_EQ(RowTrimmed(4), "M74");
+    EXPECT_EQ(RowTrimmed(4), Message(msgNameSchemeQuestion));
 }
 
 TEST_F(MergeTest, ListsThatDoNotFitAreCutWithANotice) {
@@ -127,8 +127,8 @@ TEST_F(MergeTest, ListsThatDoNotFitAreCutWithANotice) {
 }
 
 TEST_F(MergeTest, NoticeOfACutListWaitsForAKey) {
-    messageTable[61] = "Not everything merged.";
-    messageTable[37] = "Press a key.";
+    messageTable[msgMergeIncomplete] = "Not everything merged.";
+    messageTable[msgPressAKey] = "Press a key.";
     WriteFile("A.KX", ListFileBytes(0, "", NumberedPairs(16383)));
     WriteFile("B.KX", ListFileBytes(0, "", NumberedPairs(1)));
     QueueKeys(PickList("A.KX") + Typed("B.KX"));

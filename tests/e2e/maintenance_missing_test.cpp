@@ -53,7 +53,7 @@ TEST_F(MissingListTest, AMissingListIsReportedAndNothingIsWritten) {
         QueueKeys(PickList("NOPE.KX") + "x");
         c.action();
         EXPECT_EQ(KeysLeft(), 0u);
-        EXPECT_TRUE(ScreenShows("M12 M37"));
+        EXPECT_TRUE(ScreenShows(ErrorLine(msgFileNotFound)));
         EXPECT_TRUE(std::filesystem::is_empty(dir));
     }
 }

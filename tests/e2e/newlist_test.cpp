@@ -91,11 +91,11 @@ TEST_F(NewListTest, EntryScreenShowsNumbersPromptsAndTypedText) {
     colourMode = true;
     QueueKeys("1" "a\rb\r" "c");
     EXPECT_THROW(NewList(), KeysExhausted);
-    EXPECT_EQ(RowTrimmed(1), "M35");
-    EXPECT_EQ(RowTrimmed(2), "M23");
-    EXPECT_EQ(RowTrimmed(3), "1 M33 a");
-    EXPECT_EQ(RowTrimmed(4), "M36 b");
-    EXPECT_EQ(RowTrimmed(5), "2 M33 c");
+    EXPECT_EQ(RowTrimmed(1), Message(msgPairsInstruction1));
+    EXPECT_EQ(RowTrimmed(2), Message(msgPairsInstruction2));
+    EXPECT_EQ(RowTrimmed(3), "1 " + Message(msgForeignWordPrompt) + " a");
+    EXPECT_EQ(RowTrimmed(4), Message(msgTranslationPrompt) + " b");
+    EXPECT_EQ(RowTrimmed(5), "2 " + Message(msgForeignWordPrompt) + " c");
     EXPECT_EQ(CellAttr(1, 1), 0x07);
     EXPECT_EQ(CellAttr(1, 5), 0x05);   // the number in magenta
     EXPECT_EQ(CellAttr(3, 5), 0x03);   // the prompt in cyan
@@ -191,7 +191,7 @@ TEST_F(NewListTest, AppendContinuesNumberingAndKeepsTheFilesLanguage) {
     std::vector<Pair> expected = loaded;
     expected.push_back({"\x84", "x"});
     EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(3, "French words", expected));
-    EXPECT_EQ(RowTrimmed(5), "11 M33 \x84");
+    EXPECT_EQ(RowTrimmed(5), "11 " + Message(msgForeignWordPrompt) + " \x84");
     ExpectReleased();
 }
 
@@ -267,8 +267,8 @@ TEST_F(NewListTest, AppendingToAFullListSaysSoAndKeepsTheList) {
     AppendToList();
     EXPECT_EQ(KeysLeft(), 0u);
     // Below the file name and the two instruction lines, instead of an entry row.
-    EXPECT_EQ(RowTrimmed(3), "M23");
-    EXPECT_EQ(RowTrimmed(4), "M62 M37");
+    EXPECT_EQ(RowTrimmed(3), Message(msgPairsInstruction2));
+    EXPECT_EQ(RowTrimmed(4), ErrorLine(msgMemoryFull));
     EXPECT_EQ(CellAttr(1, 4), 0x04);   // red on a monochrome screen too
     EXPECT_EQ(RowTrimmed(5), "");
     EXPECT_TRUE(ReadFile("BIG.KXL") == full);
@@ -283,7 +283,7 @@ TEST_F(NewListTest, FullMemoryEndsAppendingAndKeepsTheCompletedPairs) {
     EXPECT_EQ(ReadFile("LIST.KXL"), ListFileBytes(0, "m", Numbered(1, 63)));
     EXPECT_EQ(KeysLeft(), 0u);
     // The message is red even on a monochrome screen.
-    EXPECT_EQ(RowTrimmed(6), "M62 M37");
+    EXPECT_EQ(RowTrimmed(6), ErrorLine(msgMemoryFull));
     EXPECT_EQ(CellAttr(1, 6), 0x04);
 }
 
@@ -305,13 +305,15 @@ protected:
     }
     // The entry screen as it should be now: instructions, then two rows a pair, the last 24 rows.
     std::vector<std::string> ExpectedRows() {
-        std::vector<std::string> rows = {"M35", "M23"};
+        std::vector<std::string> rows = {Message(msgPairsInstruction1), Message(msgPairsInstruction2)};
         for (int i = 1; i <= 12; ++i) {
             const bool changed = i == GetParam().entry && GetParam().rowsOnScreen;
-            rows.push_back(std::to_string(i) + " M33 " + (changed ? "new" : "w" + std::to_string(i)));
-            rows.push_back("M36 " + (changed ? std::string("neu") : "t" + std::to_string(i)));
+            rows.push_back(std::to_string(i) + " " + Message(msgForeignWordPrompt) + " " +
+                           (changed ? "new" : "w" + std::to_string(i)));
+            rows.push_back(Message(msgTranslationPrompt) + " " +
+                           (changed ? std::string("neu") : "t" + std::to_string(i)));
         }
-        rows.push_back("13 M33 w13");
+        rows.push_back("13 " + Message(msgForeignWordPrompt) + " w13");
         return std::vector<std::string>(rows.end() - 24, rows.end());
     }
 };

@@ -14,19 +14,19 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         PrepareAction();
-        messageTable[4] = "asked";
-        messageTable[6] = "right";
-        messageTable[7] = "pairs #1";
-        messageTable[19] = "time #1 per #2";
-        messageTable[38] = "estimate";
-        messageTable[42] = "ratio";
-        messageTable[49] = "total #1/#2";
-        messageTable[52] = "Mark";
-        messageTable[53] = "#1 for #2";
-        messageTable[79] = "mark";
-        messageTable[86] = "?";
-        messageTable[112] = "life";
-        messageTable[113] = "again";
+        messageTable[msgPassAskedLabel] = "asked";
+        messageTable[msgPassRightLabel] = "right";
+        messageTable[msgPassQuestions] = "pairs #1";
+        messageTable[msgDrillTime] = "time #1 per #2";
+        messageTable[msgEstimateLabel] = "estimate";
+        messageTable[msgQuestionsPerPairLabel] = "ratio";
+        messageTable[msgLifelongCounts] = "total #1/#2";
+        messageTable[msgMarkLabel] = "Mark";
+        messageTable[msgDrillCounts] = "#1 for #2";
+        messageTable[msgRunningMarkLabel] = "mark";
+        messageTable[msgAnswerPrompt] = "?";
+        messageTable[msgLifelongRatioLabel] = "life";
+        messageTable[msgPractiseAgainQuestion] = "again";
         // In direction 1 the foreign word "ok" is the right answer to every pair.
         WriteFile("LIST.KXL", ListFileBytes(0, "three", {{"ok", "a"}, {"ok", "b"}, {"ok", "c"}}));
     }
@@ -44,7 +44,8 @@ TEST_F(DrillRun, PanelBeforeTheFirstRightAnswerBlanksRow5Whole) {
     EXPECT_EQ(Status(4), Padded("mark") + "1.0   ");
     // The direction menu's third line is gone; rows 3 and 4 keep theirs up to column 43.
     EXPECT_EQ(Row(5), std::string(80, ' '));
-    EXPECT_EQ(Row(4, 43), "  M15-M60" + std::string(34, '.'));
+    EXPECT_EQ(Row(4, 43),
+              "  " + Message(msgForeignSideName) + "-" + Message(msgTranslationSideName) + std::string(34, '.'));
     EXPECT_EQ(CellChar(44, 1), ' ');
     // The question being asked stands below the panel, untouched.
     const int prompt = WhereY();   // the cursor waits behind the prompt of question 2

@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         PrepareAction();
-        messageTable[86] = "?";
+        messageTable[msgAnswerPrompt] = "?";
         WriteFile("DLIST.KXL", ListFileBytes(1, "German", {{"Haus", "house"}}));
     }
     // German list (menu item 2), no name scheme, the file typed, a direction, the hint answer,
@@ -21,19 +21,25 @@ protected:
     static std::string GermanStart(char direction, char hint) {
         return std::string("2") + "N" + "DLIST.KXL\r" + direction + hint + "1\r";
     }
+    // Row 1: the number of the word and the tries left ("11", or "0  " over "10").
+    static std::string TriesRow(const std::string& tries) {
+        return Message(msgWordNumberRow) + std::string(15, ' ') + Message(msgTriesLeftLabel) + " " + tries;
+    }
+    // Row 10: the letters tried.
+    static std::string TriedRow(const std::string& letters) { return Message(msgLettersTriedLabel) + " " + letters; }
 };
 
 struct GuessCase {
     const char* keys;
     const char* word;      // row 4
-    const char* guessed;   // row 10 as drawn before the next key
+    const char* guessed;   // the letters tried on row 10 as drawn before the next key
 };
 const GuessCase guessCases[] = {
     // keys    word    guessed
-    {"a", ".A..", "M56 A"},
-    {"ah", "HA..", "M56 AH"},
-    {"ahu", "HAU.", "M56 AHU"},
-    {"ahuuh", "HAU.", "M56 AHU"},   // a repeated guess costs nothing and is not added again
+    {"a", ".A..", "A"},
+    {"ah", "HA..", "AH"},
+    {"ahu", "HAU.", "AHU"},
+    {"ahuuh", "HAU.", "AHU"},   // a repeated guess costs nothing and is not added again
 };
 
 TEST_F(HangmanRun, GuessesAreRevealedInCapitalsWithoutLosingTries) {
@@ -43,11 +49,11 @@ TEST_F(HangmanRun, GuessesAreRevealedInCapitalsWithoutLosingTries) {
         PrepareAction();
         QueueKeys(GermanStart('1', 'Y') + c.keys);
         EXPECT_THROW(HangmanGame(), KeysExhausted);   // waiting for the next guess
-        EXPECT_EQ(RowTrimmed(1), "M103" + std::string(15, ' ') + "M5 11");
-        EXPECT_EQ(RowTrimmed(2), "M45");
+        EXPECT_EQ(RowTrimmed(1), TriesRow("11"));
+        EXPECT_EQ(RowTrimmed(2), Message(msgGuessForeignWord));
         EXPECT_EQ(RowTrimmed(3), "house");   // the hint
         EXPECT_EQ(RowTrimmed(4), c.word);
-        EXPECT_EQ(RowTrimmed(10), c.guessed);
+        EXPECT_EQ(RowTrimmed(10), TriedRow(c.guessed));
     }
 }
 
@@ -62,14 +68,14 @@ TEST_F(HangmanRun, TheEleventhMissCompletesTheGallowsAndShowsTheWord) {
     QueueKeys(GermanStart('1', 'Y') + "bcdefgijklm" + " ");
     HangmanGame();
     EXPECT_EQ(KeysLeft(), 0u);   // the lost word waited for one key
-    EXPECT_EQ(Row(1, 25), "M103" + std::string(15, ' ') + "M5 0  ");   // the blank after the digit wipes the 0 of 10
+    EXPECT_EQ(Row(1, 25), TriesRow("0  "));   // the blank after the digit wipes the 0 of 10
     EXPECT_EQ(RowTrimmed(4), "HAUS");
     EXPECT_EQ(Row(5, 7), "\xC9\xCB\xCD\xCD\xCD\xB8 ");
     EXPECT_EQ(Row(6, 7), "\xCC\xBC   \x01 ");
     EXPECT_EQ(Row(7, 7), "\xBA   \xC4\xC5\xC4");
     EXPECT_EQ(Row(8, 7), "\xBA   / \\");
     EXPECT_EQ(Row(9, 7), "\xC8\xCD\xCD\xCD\xCD\xCD ");
-    EXPECT_EQ(RowTrimmed(10), "M56 BCDEFGIJKL");
+    EXPECT_EQ(RowTrimmed(10), TriedRow("BCDEFGIJKL"));
 }
 
 TEST_F(HangmanRun, TheEndKeyLeavesOnlyWhileTheForeignWordIsGuessed) {
@@ -91,7 +97,7 @@ TEST_F(HangmanRun, TheEndKeyLeavesOnlyWhileTheForeignWordIsGuessed) {
         EXPECT_EQ(KeysLeft(), c.keysLeft);
         if (c.direction == '2') {
             EXPECT_EQ(RowTrimmed(4), "HOUSE");
-            EXPECT_EQ(RowTrimmed(1), "M103" + std::string(15, ' ') + "M5 11");   // End cost nothing
+            EXPECT_EQ(RowTrimmed(1), TriesRow("11"));   // End cost nothing
         }
     }
 }
@@ -105,7 +111,7 @@ TEST_F(HangmanRun, LayoutKeysMatchTheUpperCasedUmlaut) {
         QueueKeys(GermanStart('1', 'Y') + key);
         EXPECT_THROW(HangmanGame(), KeysExhausted);
         EXPECT_EQ(RowTrimmed(4), "\x8E....");
-        EXPECT_EQ(RowTrimmed(10), "M56 \x8E");
+        EXPECT_EQ(RowTrimmed(10), TriedRow("\x8E"));
     }
 }
 
@@ -139,8 +145,8 @@ TEST_F(HangmanRun, KeysThatGiveNoCharacterAreIgnored) {
     // Ctrl+B and F1 have no German character; Esc and Enter are no guesses.
     QueueKeys(GermanStart('1', 'Y') + "\x02" + Scan(scanF1) + "\x1B\r");
     EXPECT_THROW(HangmanGame(), KeysExhausted);
-    EXPECT_EQ(RowTrimmed(1), "M103" + std::string(15, ' ') + "M5 11");
-    EXPECT_EQ(RowTrimmed(10), "M56");
+    EXPECT_EQ(RowTrimmed(1), TriesRow("11"));
+    EXPECT_EQ(RowTrimmed(10), Message(msgLettersTriedLabel));   // no letter tried
     EXPECT_EQ(RowTrimmed(5), "");
 }
 

@@ -14,18 +14,18 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         PrepareAction();
-        messageTable[41] = "right";
-        messageTable[28] = "wrong";
-        messageTable[46] = "#1 = #2";
-        messageTable[48] = "count";
-        messageTable[49] = "total #1/#2";
-        messageTable[51] = "#1/#2 #3%";
-        messageTable[52] = "Mark";
-        messageTable[18] = "life #1%";
-        messageTable[73] = "#1 of #2";
-        messageTable[79] = "mark ";
-        messageTable[86] = "?";
-        messageTable[113] = "again";
+        messageTable[msgVerdictRight] = "right";
+        messageTable[msgVerdictWrong] = "wrong";
+        messageTable[msgAnsweredPair] = "#1 = #2";
+        messageTable[msgQuestionCountPrompt] = "count";
+        messageTable[msgLifelongCounts] = "total #1/#2";
+        messageTable[msgPassReport] = "#1/#2 #3%";
+        messageTable[msgMarkLabel] = "Mark";
+        messageTable[msgLifelongPercent] = "life #1%";
+        messageTable[msgMarkedStatus] = "#1 of #2";
+        messageTable[msgRunningMarkLabel] = "mark ";
+        messageTable[msgAnswerPrompt] = "?";
+        messageTable[msgPractiseAgainQuestion] = "again";
         WriteFile("LIST.KXL", ListFileBytes(1, "one", {{"Haus", "house"}}));
     }
 };

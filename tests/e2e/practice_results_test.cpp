@@ -36,9 +36,9 @@ protected:
     void Reset() {
         StartScriptedScreen();
         PrepareAction();
-        messageTable[20] = "protected";
-        messageTable[37] = "key";
-        messageTable[49] = "total #1/#2";
+        messageTable[msgWriteProtected] = "protected";
+        messageTable[msgPressAKey] = "key";
+        messageTable[msgLifelongCounts] = "total #1/#2";
     }
     // Runs an action that must end by itself, not through the run-time error stop.
     void RunToTheEnd(void (*run)()) {

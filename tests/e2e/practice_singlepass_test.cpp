@@ -12,20 +12,20 @@ protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         PrepareAction();
-        messageTable[4] = "asked";
-        messageTable[6] = "right";
-        messageTable[7] = "questions";
-        messageTable[18] = "life #1%";
-        messageTable[49] = "total #1/#2";
-        messageTable[51] = "#1/#2 #3%";
-        messageTable[52] = "Mark";
-        messageTable[68] = "save?";
-        messageTable[70] = "overwrite?";
-        messageTable[79] = "mark";
-        messageTable[86] = "?";
-        messageTable[112] = "life";
-        messageTable[113] = "again";
-        messageTable[114] = "wrong #1 #2%";
+        messageTable[msgPassAskedLabel] = "asked";
+        messageTable[msgPassRightLabel] = "right";
+        messageTable[msgPassQuestions] = "questions";
+        messageTable[msgLifelongPercent] = "life #1%";
+        messageTable[msgLifelongCounts] = "total #1/#2";
+        messageTable[msgPassReport] = "#1/#2 #3%";
+        messageTable[msgMarkLabel] = "Mark";
+        messageTable[msgSaveWrongQuestion] = "save?";
+        messageTable[msgOverwriteWrongQuestion] = "overwrite?";
+        messageTable[msgRunningMarkLabel] = "mark";
+        messageTable[msgAnswerPrompt] = "?";
+        messageTable[msgLifelongRatioLabel] = "life";
+        messageTable[msgPractiseAgainQuestion] = "again";
+        messageTable[msgWrongReport] = "wrong #1 #2%";
     }
 };
 
@@ -123,12 +123,15 @@ TEST_F(SinglePassRun, StatusPanelShowsThePassSoFar) {
     const std::string label = std::string("questions") + std::string(21, ' ');
     EXPECT_EQ(Row(1).substr(44), label + "8     ");
     EXPECT_EQ(Row(3).substr(44), "asked" + std::string(25, ' ') + "2     ");
-    EXPECT_EQ(Row(5, 44), "  M60-M15-M60" + std::string(31, '.'));   // a four-row panel
+    // A four-row panel.
+    const std::string& foreign = Message(msgForeignSideName);
+    const std::string& translation = Message(msgTranslationSideName);
+    EXPECT_EQ(Row(5, 44), "  " + translation + "-" + foreign + "-" + translation + std::string(31, '.'));
 }
 
 TEST_F(SinglePassRun, TheCountTemplateOfTheDrillIsALabelHere) {
     // The drill fills its count into message 7; the single pass writes the count after it.
-    messageTable[7] = "questions #1";
+    messageTable[msgPassQuestions] = "questions #1";
     WriteFile("LIST.KXL", ListFileBytes(0, "four", mixedPairs));
     QueueKeys(StartKeys("LIST.KXL", '3') + "ok\r");
     EXPECT_THROW(SinglePassTest(), KeysExhausted);

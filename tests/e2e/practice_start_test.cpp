@@ -34,7 +34,7 @@ class PracticeStartRun : public ScriptedTest {
 protected:
     void SetUp() override {
         ScriptedTest::SetUp();
-        messageTable[7] = "pairs #1";
+        messageTable[msgPassQuestions] = "pairs #1";
     }
     void Reset() {
         StartScriptedScreen();
@@ -52,7 +52,7 @@ TEST_F(PracticeStartRun, AConfirmedStopLeavesTheTotalsFileAsItWas) {
         mode.run();
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(ReadFile("TOTGOED.DAT"), totals10of7);
-        EXPECT_EQ(FindRow("M52"), 0);   // no report
+        EXPECT_EQ(FindRow(Message(msgMarkLabel)), 0);   // no report
         EXPECT_EQ(firstBlock->next, nullptr);
     }
 }
@@ -63,7 +63,7 @@ TEST_F(PracticeStartRun, AStopAnsweredNoGoesOnWithTheSameAnswer) {
     QueueKeys(StartKeys("LIST.KXL", '1') + "1\r" + "o" + Scan(scanEnd) + "N" + "k\r" + "N");
     MarkedTest();
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_GT(FindRow("M52 10.0"), 0);
+    EXPECT_GT(FindRow(Message(msgMarkLabel) + " 10.0"), 0);
     EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string("\x01\x00\x00\x00\x01\x00\x00\x00", 8));
 }
 
@@ -77,10 +77,10 @@ TEST_F(PracticeStartRun, AListWithoutPairsIsRefusedBeforeAnyQuestion) {
         QueueKeys(std::string("1") + "LIST.KXL\r" + " ");
         mode.run();
         EXPECT_EQ(KeysLeft(), 0u);   // one key after the line, then back to the menu
-        const int line = FindRow("pairs 0 M37");
+        const int line = FindRow("pairs 0 " + Message(msgPressAKey));
         ASSERT_GT(line, 0);
         EXPECT_EQ(CellAttr(1, line) & 0x0F, 4);
-        EXPECT_EQ(FindRow("M21"), 0);   // the direction menu never came
+        EXPECT_EQ(FindRow(Message(msgChoicePrompt)), 0);   // the direction menu never came
         EXPECT_FALSE(FileThere("TOTGOED.DAT"));
     }
 }
@@ -92,7 +92,7 @@ TEST_F(PracticeStartRun, AMissingListFileIsReportedAndNothingIsWritten) {
         QueueKeys(std::string("1") + "NONE.KXL\r" + " ");
         mode.run();
         EXPECT_EQ(KeysLeft(), 0u);
-        EXPECT_GT(FindRow("M12 M37"), 0);
+        EXPECT_GT(FindRow(ErrorLine(msgFileNotFound)), 0);
         EXPECT_FALSE(FileThere("TOTGOED.DAT"));
     }
 }

@@ -22,9 +22,9 @@ protected:
         ScriptedTest::SetUp();
         StartStore();
         Window(1, 1, 80, 24);
-        messageTable[78] = "#1 entries printed.";
-        messageTable[27] = "Printer not ready.";
-        messageTable[1] = "R = retry, S = stop: ";
+        messageTable[msgPrintedCount] = "#1 entries printed.";
+        messageTable[msgPrinterFailure] = "Printer not ready.";
+        messageTable[msgPrinterRetryQuestion] = "R = retry, S = stop: ";
         UsePrinter((dir / "PRINTER.OUT").string());
     }
     void TearDown() override {

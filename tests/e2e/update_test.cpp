@@ -66,7 +66,7 @@ protected:
 TEST_F(UpdateTest, DecliningReturnsWithoutAskingForADrive) {
     EXPECT_EQ(Update("N"), -1);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(RowTrimmed(1), "M88 N");
+    EXPECT_EQ(RowTrimmed(1), Message(msgUpdateQuestion) + " N");
     EXPECT_EQ(ReadFile("KXCONFIG.DAT"), "old settings");
 }
 
@@ -83,7 +83,7 @@ TEST_F(UpdateTest, CopiesShowsReadMeUntilEnterAndEnds) {
     EXPECT_FALSE(FileThere("READ.ME"));
     EXPECT_FALSE(FileThere("KXCONFIG.DAT"));
     EXPECT_EQ(scriptedBells, 2);
-    EXPECT_EQ(RowTrimmed(1), "M43");
+    EXPECT_EQ(RowTrimmed(1), Message(msgUpdateDone));
     EXPECT_EQ(KeysLeft(), 0u);
 
     // The next start runs the setup.
@@ -107,12 +107,12 @@ TEST_F(UpdateTest, ReadMeIsShownWithItsLines) {
     EXPECT_EQ(RowTrimmed(1), "What is new");
     EXPECT_EQ(RowTrimmed(2), "Second line");
     EXPECT_EQ(RowTrimmed(3), "");
-    EXPECT_EQ(RowTrimmed(4), "M22");
+    EXPECT_EQ(RowTrimmed(4), Message(msgReadMeClosing));
 }
 
 TEST_F(UpdateTest, NoFileListIsReportedAndNothingChanges) {
     EXPECT_EQ(Update("YB "), -1);
-    EXPECT_EQ(RowTrimmed(3), "M50 M37");
+    EXPECT_EQ(RowTrimmed(3), ErrorLine(msgUpdateNoFileList));
     EXPECT_EQ(CellAttr(1, 3) & 0x0F, 4);
     EXPECT_EQ(scriptedBells, 1);
     EXPECT_EQ(ReadFile("KXCONFIG.DAT"), "old settings");
@@ -123,7 +123,7 @@ TEST_F(UpdateTest, AListNamingAPathOutsideIsRefusedBeforeAnyCopy) {
     WriteDisk("EVIL.DAT", "evil");
     WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT") + FileListRecord("../EVIL.DAT"));
     EXPECT_EQ(Update("YB "), -1);
-    EXPECT_EQ(RowTrimmed(3), "M50 M37");
+    EXPECT_EQ(RowTrimmed(3), ErrorLine(msgUpdateNoFileList));
     EXPECT_FALSE(FileThere("GOOD.DAT"));
     EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "EVIL.DAT"));
     EXPECT_EQ(ReadFile("KXCONFIG.DAT"), "old settings");
@@ -190,7 +190,7 @@ TEST_F(UpdateTest, ALongReadMeIsShownAWindowAtATime) {
     ASSERT_TRUE(UpdateWaits("YB"));
     EXPECT_EQ(RowTrimmed(1), "Line 1");
     EXPECT_EQ(RowTrimmed(23), "Line 23");
-    EXPECT_EQ(RowTrimmed(24), "M37");
+    EXPECT_EQ(RowTrimmed(24), Message(msgPressAKey));
     EXPECT_EQ(scriptedBells, 0);
     // Any key turns the page; the rest of the text, then message 22, which waits for Enter.
     again();
@@ -198,7 +198,7 @@ TEST_F(UpdateTest, ALongReadMeIsShownAWindowAtATime) {
     EXPECT_EQ(RowTrimmed(1), "Line 24");
     EXPECT_EQ(RowTrimmed(7), "Line 30");
     EXPECT_EQ(RowTrimmed(8), "");
-    EXPECT_EQ(RowTrimmed(9), "M22");
+    EXPECT_EQ(RowTrimmed(9), Message(msgReadMeClosing));
     EXPECT_EQ(scriptedBells, 0);
     // At the end, other keys still only beep.
     again();
@@ -212,7 +212,7 @@ TEST_F(UpdateTest, AReadMeThisUpdateDidNotBringIsNotShownNorDeleted) {
     WriteDisk("GOOD.DAT", "good");
     WriteDisk("INSTFI.DAT", FileListRecord("GOOD.DAT"));
     EXPECT_EQ(Update("YB"), 0);
-    EXPECT_EQ(RowTrimmed(1), "M43");
+    EXPECT_EQ(RowTrimmed(1), Message(msgUpdateDone));
     EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
     EXPECT_EQ(ReadFile("READ.ME"), "News of the last install\r\n");
     EXPECT_EQ(KeysLeft(), 0u);
@@ -225,7 +225,7 @@ TEST_F(UpdateTest, AReadOnlyFileListIsRead) {
     chmod((drive / "GOOD.DAT").c_str(), 0444);
     EXPECT_EQ(Update("YB"), 0);
     EXPECT_EQ(ReadFile("GOOD.DAT"), "good");
-    EXPECT_EQ(RowTrimmed(1), "M43");
+    EXPECT_EQ(RowTrimmed(1), Message(msgUpdateDone));
 }
 
 TEST_F(UpdateTest, TheUsersWordListsAreKeptAndNamedOtherFilesReplaced) {
@@ -243,12 +243,12 @@ TEST_F(UpdateTest, TheUsersWordListsAreKeptAndNamedOtherFilesReplaced) {
     EXPECT_EQ(RowTrimmed(1), "Deze woordenlijsten waren er al en zijn niet vervangen:");
     EXPECT_EQ(RowTrimmed(2), "These word lists were there already and were not replaced:");
     EXPECT_EQ(RowTrimmed(3), "  OWN.KXL");
-    EXPECT_EQ(RowTrimmed(5), "M37");
+    EXPECT_EQ(RowTrimmed(5), Message(msgPressAKey));
 
     StartScriptedScreen();
     WriteFile("KXCONFIG.DAT", "old settings");
     EXPECT_EQ(Update("YB "), 0);
-    EXPECT_EQ(RowTrimmed(1), "M43");
+    EXPECT_EQ(RowTrimmed(1), Message(msgUpdateDone));
     EXPECT_EQ(ReadFile("OWN.KXL"), edited);
     EXPECT_EQ(ReadFile("NEW.KXL"), ListHeaderBytes(2, "new"));
     EXPECT_EQ(ReadFile("PROG.DAT"), "new program file");

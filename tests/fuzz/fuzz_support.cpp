@@ -87,7 +87,7 @@ std::string FuzzLanguageDriverBytes() {
         bytes.append(text);
     };
     counted("Fuzzish");
-    for (int n = 0; n < messageCount; ++n) counted("M" + std::to_string(n));
+    for (int n = 0; n < messageCount; ++n) counted(TestMessage(n));
     for (const char* keys : {"FT", "YN", "RS", "AT"}) counted(keys);
     return bytes;
 }

@@ -304,7 +304,7 @@ TEST_F(EditLineTest, StopAnsweredNoReturnsToTheText) {
     WriteText("Word: ");
     QueueKeys("abc" + left + endKey);
     EXPECT_THROW(EditLine(false, abortFlag), KeysExhausted);
-    EXPECT_EQ(Row(1, 4), "M98 ");
+    EXPECT_EQ(Row(1, 4), Message(msgStopQuestion) + " ");
 
     ResetScreenState();
     const long heapBefore = heapUsedBytes;
@@ -347,9 +347,12 @@ TEST_F(EditLineTest, CorrectionRepairsTheEntryRowsBelowTheKeyboardHelp) {
     QueueKeys(std::string(1, itemGerman) + "w1\rt1\r" "w2\rt2\r" "w3" + homeKey + "F" "w2\r" "new\rneu\r");
     EXPECT_THROW(NewList(), KeysExhausted);
     ASSERT_EQ(reservedTopLines, 2);
-    const char* rows[] = {"M35", "M23", "1 M33 w1", "M36 t1", "2 M33 new", "M36 neu", "3 M33 w3"};
+    const std::string foreign = " " + Message(msgForeignWordPrompt) + " ";
+    const std::string translation = Message(msgTranslationPrompt) + " ";
+    const std::string rows[] = {Message(msgPairsInstruction1), Message(msgPairsInstruction2), "1" + foreign + "w1",
+                                translation + "t1", "2" + foreign + "new", translation + "neu", "3" + foreign + "w3"};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(RowTrimmed(k + 3), rows[k]) << "row " << k + 3;
-    EXPECT_EQ(RowTrimmed(2), std::string(39, ' ') + "M3");   // the help is untouched
+    EXPECT_EQ(RowTrimmed(2), std::string(39, ' ') + Message(msgKeyboardHelpFooter));   // the help is untouched
     EXPECT_EQ(WhereY(), 7);                                   // window row of entry 3
     EXPECT_EQ(WhereX(), 9);
     ReleaseList();

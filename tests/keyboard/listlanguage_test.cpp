@@ -69,16 +69,17 @@ protected:
 
 TEST_F(ListLanguageTest, MenuShowsTheLanguagesAndCancel) {
     Choose('3');
-    EXPECT_EQ(Row(1), std::string(38, ' ') + "M58" + std::string(39, ' '));
+    EXPECT_EQ(Row(1), std::string(38, ' ') + Message(msgMenuTitle) + std::string(39, ' '));
     EXPECT_EQ(RowTrimmed(2), "");
-    const char* names[] = {"M10", "M24", "M26", "M29", "M72", "M71", "M76"};
+    const MessageNumber names[] = {msgNoLanguageName, msgGermanName,     msgEnglishName, msgFrenchName,
+                                   msgRussianName,    msgPortugueseName, msgCancelLine};
     for (int item = 1; item <= 7; ++item) {
         SCOPED_TRACE(item);
-        const std::string name = names[item - 1];
+        const std::string name = Message(names[item - 1]);
         EXPECT_EQ(RowTrimmed(2 + item), "  " + name + std::string(75 - name.size(), '.') + char('0' + item));
     }
     EXPECT_EQ(RowTrimmed(10), "");
-    EXPECT_EQ(RowTrimmed(11), "M21 3");
+    EXPECT_EQ(RowTrimmed(11), Message(msgChoicePrompt) + " 3");
 }
 
 TEST_F(ListLanguageTest, ItemsSetLanguagePrefixAndTransliteration) {
@@ -174,7 +175,7 @@ TEST_F(ListLanguageTest, HelpAndWorkWindow) {
         for (std::size_t k = 0; k < helpRows; ++k)
             EXPECT_EQ(RowTrimmed(static_cast<int>(k) + 1), Cp437((*c.help)[k])) << "help row " << k + 1;
         if (c.footerRow != 0) {
-            EXPECT_EQ(RowTrimmed(c.footerRow), std::string(39, ' ') + "M3");
+            EXPECT_EQ(RowTrimmed(c.footerRow), std::string(39, ' ') + Message(msgKeyboardHelpFooter));
         }
         if (c.helpSetting && c.showHelp) {
             // The work window is cleared: nothing of the menu is left.
@@ -182,7 +183,7 @@ TEST_F(ListLanguageTest, HelpAndWorkWindow) {
             EXPECT_EQ(WhereY(), 1);
             for (int row = c.workTop; row <= 24; ++row) EXPECT_EQ(RowTrimmed(row), "") << "row " << row;
         } else {
-            EXPECT_EQ(RowTrimmed(11), "M21 5");   // the menu stays for the action to clear
+            EXPECT_EQ(RowTrimmed(11), Message(msgChoicePrompt) + " 5");   // the menu stays for the action to clear
         }
     }
 }

@@ -67,9 +67,10 @@ std::string Keys(char layout, char language, const std::string& ext = "2", const
 }
 
 // The automatic description with the test messages.
-std::string Description(const std::string& languageName, const std::string& ext = "2",
-                        const std::string& first = "KERN", const std::string& second = "12") {
-    return languageName + ", M13 " + ext + ", M54 " + first + ", M32 " + second + ".";
+std::string Description(MessageNumber languageName, const std::string& ext = "2", const std::string& first = "KERN",
+                        const std::string& second = "12") {
+    return Message(languageName) + ", " + Message(msgExtensionLabel) + " " + ext + ", " + Message(msgFirstPartLabel) +
+           " " + first + ", " + Message(msgSecondPartLabel) + " " + second + ".";
 }
 
 // A text of layout 5: n, then the length byte and the n characters.
@@ -100,7 +101,7 @@ struct LayoutCase {
     std::string oldBytes;
     const char* newName;
     std::uint8_t listLanguage;
-    const char* languageName;
+    MessageNumber languageName;
     std::vector<TestPair> pairs;
 };
 
@@ -109,30 +110,30 @@ const std::string listRecords =
 
 const LayoutCase layoutCases[] = {
     {"layout 1, German", '1', '2', "DU2-KERN-12",
-     "2\r\n\"H\xDA" "nd\",\"hond\"\r\n\"\x96\xD4\xD6\xDA\xEB\xCA\",\"\xDA\"\r\n", "DKERN!12.B2", 1, "M24",
+     "2\r\n\"H\xDA" "nd\",\"hond\"\r\n\"\x96\xD4\xD6\xDA\xEB\xCA\",\"\xDA\"\r\n", "DKERN!12.B2", 1, msgGermanName,
      {{"H\x84nd", "hond"}, {"\x99\x81\x94\x84\xE1\xCA", "\x84"}}},
     {"layout 1, Russian, translation converted too", '1', '5', "RU2-KERN-12",
-     "1 pair\r\n\"" + russianOld + "\",\"\xE7\xEE\"\r\n", "RKERN!12.B2", 4, "M72", {{russianNew, "3K"}}},
+     "1 pair\r\n\"" + russianOld + "\",\"\xE7\xEE\"\r\n", "RKERN!12.B2", 4, msgRussianName, {{russianNew, "3K"}}},
     {"layout 2, French", '2', '4', "FKERN-12.B2",
-     "1\r\n\"\xCA\xCC\xD0\xD4\xD5\xD6\xDA\xE5\xE9\xEE\xF0\x96\",\"x\"\r\n", "FKERN!12.B2", 3, "M29",
+     "1\r\n\"\xCA\xCC\xD0\xD4\xD5\xD6\xDA\xE5\xE9\xEE\xF0\x96\",\"x\"\r\n", "FKERN!12.B2", 3, msgFrenchName,
      {{"\x89\x83\x88\x97\x8C\x93\x85\x8A\x87\x96\x82\x96", "x"}}},
     {"layout 3 keeps every code", '3', '2', "DKERN-12.B2", "1\r\n\"H\xDA" "nd\",\"hond\"\r\n", "DKERN!12.B2", 1,
-     "M24", {{"H\xDA" "nd", "hond"}}},
+     msgGermanName, {{"H\xDA" "nd", "hond"}}},
     {"layout 4, Russian shift on the foreign side only", '4', '5', "RKERN#12.B2",
-     "\xD3\xE1\xE2\xD2\r\n\xE1\xE2\r\nzwei\r\ntwee\r\n", "RKERN!12.B2", 4, "M72",
+     "\xD3\xE1\xE2\xD2\r\n\xE1\xE2\r\nzwei\r\ntwee\r\n", "RKERN!12.B2", 4, msgRussianName,
      {{"\xD2\xE0\xE2\xD2", "\xE1\xE2"}, {"zwei", "twee"}}},
     {"layout 4, English, an odd last line", '4', '3', "EKERN#12.B2", "house\r\nhuis\r\ndog", "EKERN!12.B2", 2,
-     "M26", {{"house", "huis"}, {"dog", ""}}},
+     msgEnglishName, {{"house", "huis"}, {"dog", ""}}},
     {"layout 1 written with LF line ends", '1', '3', "EN2-KERN-12", "2\n\"house\",\"huis\"\n\"dog\",\"hond\"\n",
-     "EKERN!12.B2", 2, "M26", {{"house", "huis"}, {"dog", "hond"}}},
+     "EKERN!12.B2", 2, msgEnglishName, {{"house", "huis"}, {"dog", "hond"}}},
     {"layout 4 written with LF line ends", '4', '3', "EKERN#12.B2", "house\nhuis\ndog\nhond\n", "EKERN!12.B2", 2,
-     "M26", {{"house", "huis"}, {"dog", "hond"}}},
+     msgEnglishName, {{"house", "huis"}, {"dog", "hond"}}},
     {"layout 4, a Ctrl-Z ends the text", '4', '3', "EKERN#12.B2", "house\r\nhuis\r\n\x1A" "dog\r\nhond\r\n",
-     "EKERN!12.B2", 2, "M26", {{"house", "huis"}}},
+     "EKERN!12.B2", 2, msgEnglishName, {{"house", "huis"}}},
     {"layout 5", '5', '3', "EKERN_12.B2", DoubleCounted("abc") + DoubleCounted("xyz") + DoubleCounted("") +
-     DoubleCounted("leer"), "EKERN!12.B2", 2, "M26", {{"abc", "xyz"}, {"", "leer"}}},
-    {"layout 6, a list file without its header", '6', '3', "EKERN^12.B2", listRecords, "EKERN!12.B2", 2, "M26",
-     {{"house", "huis"}, {"dog", "hond"}}},
+     DoubleCounted("leer"), "EKERN!12.B2", 2, msgEnglishName, {{"abc", "xyz"}, {"", "leer"}}},
+    {"layout 6, a list file without its header", '6', '3', "EKERN^12.B2", listRecords, "EKERN!12.B2", 2,
+     msgEnglishName, {{"house", "huis"}, {"dog", "hond"}}},
 };
 
 TEST_F(ImportTest, EachLayoutIsConvertedIntoAListFile) {
@@ -153,12 +154,12 @@ TEST_F(ImportTest, AnExistingListOfTheNewNameIsReplacedWhenTheUserSaysSo) {
     WriteFile("EKERN^12.B2", listRecords);
     Import(Keys('6', '3') + "Y");   // the overwrite question
     EXPECT_EQ(ReadFile("EKERN!12.B2"),
-              ListFileBytes(2, Description("M26"), {{"house", "huis"}, {"dog", "hond"}}));
+              ListFileBytes(2, Description(msgEnglishName), {{"house", "huis"}, {"dog", "hond"}}));
     EXPECT_EQ(ReadFile("EKERN^12.B2"), listRecords);   // the old file stays
 }
 
 TEST_F(ImportTest, AHundredPairsCrossIntoASecondBlockWithTheProgressLine) {
-    messageTable[0] = "Read: #1";
+    messageTable[msgImportProgress] = "Read: #1";
     std::string old = "100\r\n";
     std::vector<TestPair> pairs;
     for (int i = 1; i <= 100; ++i) {
@@ -167,7 +168,7 @@ TEST_F(ImportTest, AHundredPairsCrossIntoASecondBlockWithTheProgressLine) {
     }
     WriteFile("DKERN-12.B2", old);
     Import(Keys('2', '2'));
-    EXPECT_EQ(ReadFile("DKERN!12.B2"), ListFileBytes(1, Description("M24"), pairs));
+    EXPECT_EQ(ReadFile("DKERN!12.B2"), ListFileBytes(1, Description(msgGermanName), pairs));
     EXPECT_TRUE(ScreenShows("Read: 100"));
 }
 
@@ -180,7 +181,7 @@ TEST_F(ImportTest, ACountOfNoPairs) {
         WriteFile(oldName, "0\r\n\"a\",\"b\"\r\n");
         std::filesystem::remove(dir / "EKERN!12.B2");   // a new name: no overwrite question
         Import(Keys(layout, '3'));
-        EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description("M26"), {}));
+        EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description(msgEnglishName), {}));
     }
 }
 
@@ -188,7 +189,8 @@ TEST_F(ImportTest, LinesMissingOrNotQuotedPairsStillGiveTheCountedPairs) {
     // Three pairs announced, two lines there: one without its closing quotation mark, one empty.
     WriteFile("EN2-KERN-12", "3\r\n\"Hund\r\n\r\n");
     Import(Keys('1', '3'));
-    EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description("M26"), {{"Hund", ""}, {"", ""}, {"", ""}}));
+    EXPECT_EQ(ReadFile("EKERN!12.B2"),
+              ListFileBytes(2, Description(msgEnglishName), {{"Hund", ""}, {"", ""}, {"", ""}}));
 }
 
 TEST_F(ImportTest, LongTextsAreCutAndTheNextRecordStaysInStep) {
@@ -213,67 +215,67 @@ TEST_F(ImportTest, LongTextsAreCutAndTheNextRecordStaysInStep) {
         std::filesystem::remove(dir / "EKERN!12.B2");
         Import(Keys(c.layout, '3'));
         EXPECT_EQ(ReadFile("EKERN!12.B2"),
-                  ListFileBytes(2, Description("M26"), c.layout == '5' ? expected5 : expected6));
+                  ListFileBytes(2, Description(msgEnglishName), c.layout == '5' ? expected5 : expected6));
     }
 }
 
 TEST_F(ImportTest, KeySevenLeavesAtOnce) {
-    messageTable[69] = "Older #1";
-    messageTable[17] = "Version #1";
+    messageTable[msgFirstLayoutsLine] = "Older #1";
+    messageTable[msgLaterLayoutsLine] = "Version #1";
     QueueKeys("7");
     ImportOldList();
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     EXPECT_EQ(Row(3, 12), "  Older 4.0.");
     EXPECT_EQ(Row(8, 16), "  Version 7.x/8.");
-    EXPECT_EQ(RowTrimmed(9).substr(0, 5), "  M76");
+    EXPECT_EQ(RowTrimmed(9).substr(0, 5), "  " + Message(msgCancelLine));
     EXPECT_EQ(Row(9).substr(77, 1), "7");
 }
 
 TEST_F(ImportTest, OnlyLayoutsOneAndFourToSixOfferRussian) {
     struct Case {
         char layout;
-        const char* row7;
+        bool russian;   // row 7 offers Russian
     };
-    const Case cases[] = {{'1', "  M72"}, {'2', ""}, {'3', ""}, {'4', "  M72"}, {'5', "  M72"}, {'6', "  M72"}};
+    const Case cases[] = {{'1', true}, {'2', false}, {'3', false}, {'4', true}, {'5', true}, {'6', true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         QueueKeys(std::string{c.layout});
         EXPECT_THROW(ImportOldList(), KeysExhausted);   // waiting in the language menu
-        EXPECT_EQ(Row(6, 5), "  M29");
-        EXPECT_EQ(Row(7, 5), std::string(c.row7).empty() ? std::string(5, ' ') : c.row7);
+        EXPECT_EQ(Row(6, 5), "  " + Message(msgFrenchName));
+        EXPECT_EQ(Row(7, 5), c.russian ? "  " + Message(msgRussianName) : std::string(5, ' '));
     }
 
     // Key 5 is refused, so the 1 after it picks the list without a language and the names are typed.
     StartScriptedScreen();
     WriteFile("OLD.TXT", "1\r\n\"a\",\"b\"\r\n");
     Import(std::string("35") + "1" + Typed("OLD.TXT") + Typed("NEW.KX"));
-    EXPECT_EQ(ReadFile("NEW.KX"), ListFileBytes(0, "M10", {{"a", "b"}}));
+    EXPECT_EQ(ReadFile("NEW.KX"), ListFileBytes(0, Message(msgNoLanguageName), {{"a", "b"}}));
 }
 
 TEST_F(ImportTest, WithoutALanguageBothNamesAreTypedAndNoPartsAsked) {
-    messageTable[47] = "Old name:";
-    messageTable[97] = "New name:";
+    messageTable[msgFileNamePrompt] = "Old name:";
+    messageTable[msgImportNamePrompt] = "New name:";
     WriteFile("OLD.TXT", "a\r\nb\r\n");
     // An empty new name is asked again.
     Import(std::string("41") + Typed("old.txt") + Typed("") + Typed("NEW.KX"));
-    EXPECT_EQ(ReadFile("NEW.KX"), ListFileBytes(0, "M10", {{"a", "b"}}));
-    EXPECT_TRUE(ScreenShows("M59"));
-    for (int y = 1; y <= 24; ++y) EXPECT_EQ(RowTrimmed(y).find("M89"), std::string::npos);
+    EXPECT_EQ(ReadFile("NEW.KX"), ListFileBytes(0, Message(msgNoLanguageName), {{"a", "b"}}));
+    EXPECT_TRUE(ScreenShows(Message(msgNoFileName)));
+    for (int y = 1; y <= 24; ++y) EXPECT_EQ(RowTrimmed(y).find(Message(msgExtensionPrompt)), std::string::npos);
 }
 
 TEST_F(ImportTest, FullSizeNamePartsAndLongerInputCut) {
     WriteFile("EABCDEF^GHIJKL.B12", listRecords);
     Import(Keys('6', '3', "123", "ABCDEFX", "GHIJKLY"));
     EXPECT_EQ(ReadFile("EABCDEF!GHIJKL.B12"),
-              ListFileBytes(2, std::string(Description("M26", "12", "ABCDEF", "GHIJKL")).substr(0, 65),
+              ListFileBytes(2, std::string(Description(msgEnglishName, "12", "ABCDEF", "GHIJKL")).substr(0, 65),
                             {{"house", "huis"}, {"dog", "hond"}}));
     EXPECT_EQ(OldListName(), "EABCDEF^GHIJKL.B12");
 }
 
 TEST_F(ImportTest, AMissingOldFileIsReportedAndNothingWritten) {
     Import(Keys('1', '2') + "x");
-    EXPECT_TRUE(ScreenShows("M12 M37"));
+    EXPECT_TRUE(ScreenShows(ErrorLine(msgFileNotFound)));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
@@ -319,17 +321,17 @@ TEST_F(ImportTest, MemoryRunningOutInLayoutSixKeepsThePairsRead) {
     faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock)) - 1;
     Import(Keys('6', '3') + "x");
     pairs.resize(63);
-    EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description("M26"), pairs));
+    EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description(msgEnglishName), pairs));
 }
 
 TEST_F(ImportTest, AListLongerThanAListMayBeKeepsWhatFits) {
     // A count beyond the limit of a list (it would wrap the entry counter) is told and cut.
     WriteFile("EN2-KERN-12", "99999\r\n\"a\",\"b\"\r\n");
     Import(Keys('1', '3') + "x");
-    EXPECT_TRUE(ScreenShows("M62 M37"));
+    EXPECT_TRUE(ScreenShows(ErrorLine(msgMemoryFull)));
     std::vector<TestPair> pairs(maxListEntries, TestPair{"", ""});
     pairs[0] = {"a", "b"};
-    EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description("M26"), pairs));
+    EXPECT_EQ(ReadFile("EKERN!12.B2"), ListFileBytes(2, Description(msgEnglishName), pairs));
 }
 
 struct SplitCase {

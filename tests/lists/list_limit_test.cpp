@@ -35,7 +35,7 @@ TEST_F(ListLimitTest, LoadingALongerFileKeepsTheFirstPairsAfterTheNotice) {
     LoadList();
     EXPECT_EQ(entryCount, maxListEntries);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(RowTrimmed(1), "M62 M37");
+    EXPECT_EQ(RowTrimmed(1), ErrorLine(msgMemoryFull));
     SeekEntryBlock(maxListEntries);
     EXPECT_EQ(ForeignWord(maxListEntries), "w" + std::to_string(maxListEntries));
     EXPECT_EQ(Translation(maxListEntries), "t" + std::to_string(maxListEntries));

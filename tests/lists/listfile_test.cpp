@@ -290,7 +290,7 @@ TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
     Load("BIG");
     EXPECT_EQ(entryCount, 127);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(RowTrimmed(1), "M62 M37");
+    EXPECT_EQ(RowTrimmed(1), ErrorLine(msgMemoryFull));
     // Saving afterwards writes only the pairs that were read.
     faults.heapLimitBytes = -1;
     listFileName = "KEPT";
@@ -323,8 +323,8 @@ TEST_F(ListFileTest, FileExistsOnlyForAFileThatOpensForWriting) {
 }
 
 TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
-    messageTable[20] = "Disk is write-protected.";
-    messageTable[37] = "Press a key.";
+    messageTable[msgWriteProtected] = "Disk is write-protected.";
+    messageTable[msgPressAKey] = "Press a key.";
     listDescription = "d";
     FillStore({{"a", "b"}});
     listFileName = "PROT.KXL";
@@ -339,8 +339,8 @@ TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
 }
 
 TEST_F(ListFileTest, ReadOnlyFileInTheWayIsReportedLikeAProtectedDisk) {
-    messageTable[20] = "Disk is write-protected.";
-    messageTable[37] = "Press a key.";
+    messageTable[msgWriteProtected] = "Disk is write-protected.";
+    messageTable[msgPressAKey] = "Press a key.";
     WriteFile("KEEP.KXL", "old bytes");
     std::filesystem::permissions(dir / "KEEP.KXL", std::filesystem::perms::owner_read);
     FillStore({{"a", "b"}});
@@ -373,7 +373,7 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
     EXPECT_FALSE(SaveList());
     faults.writeBytesLeft = -1;
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(RowTrimmed(1), "M20 M37");
+    EXPECT_EQ(RowTrimmed(1), ErrorLine(msgWriteProtected));
     EXPECT_EQ(entryCount, 3000);   // the store keeps every pair for another try
     EXPECT_EQ(ReadFile("LIST.KXL"), old);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"LIST.KXL"});
@@ -445,7 +445,7 @@ TEST_F(ListFileTest, ReportFileNotFoundRingsShowsTheLineAndWaits) {
     QueueKeys("q");
     ReportFileNotFound();
     EXPECT_EQ(scriptedBells, bells + 1);
-    EXPECT_EQ(RowTrimmed(1), "M12 M37");
+    EXPECT_EQ(RowTrimmed(1), ErrorLine(msgFileNotFound));
     EXPECT_EQ(CellAttr(1, 1) & 0x0F, 4);
     EXPECT_EQ(KeysLeft(), 0u);
 }

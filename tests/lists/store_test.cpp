@@ -120,8 +120,8 @@ TEST_F(StoreTest, ReleaseKeepsOnlyTheFirstBlockAndGivesMemoryBack) {
 TEST_F(StoreTest, ExhaustedMemoryAtABlockBoundaryKeepsTheEntriesBefore) {
     colourMode = true;
     faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // room for one block
-    messageTable[62] = "Memory full";
-    messageTable[37] = "Press a key";
+    messageTable[msgMemoryFull] = "Memory full";
+    messageTable[msgPressAKey] = "Press a key";
     QueueKeys("x");
     AppendPairs(127);
     ASSERT_EQ(ChainLength(), 2);

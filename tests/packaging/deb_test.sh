@@ -70,20 +70,20 @@ answer_setup_in_english
 wait_for "UTF-8 text (files and the print spooler)"
 key=$(screen | grep -m1 'UTF-8 text' | column78)
 send "$key"
-wait_for "$(message 75)" "Kwendrix 10.0 - "
+wait_for "$(message msgMenuLeave)" "Kwendrix 10.0 - "
 [ -f "$home/kwendrix/KXCONFIG.DAT" ] || [ -f "$home/kwendrix/kxconfig.dat" ] || fail "no settings in ~/kwendrix"
 
 # Item 9 with the Russian sample list, to LPT1: without /dev/lp0 that is the spooler.
 if [ ! -e /dev/lp0 ]; then
     send 9
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 5
-    wait_for "$(message 74)"
+    wait_for "$(message msgNameSchemeQuestion)"
     send N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     send -l 'RBASIS!1.B1'
     send Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     deadline=$((SECONDS + timeout))
     until grep -qF "окно - window" "$home/spooled.txt" 2>/dev/null; do
         [ $SECONDS -ge $deadline ] && fail "lp got no Russian UTF-8 text: $(head -c 300 "$home/spooled.txt" 2>/dev/null)"

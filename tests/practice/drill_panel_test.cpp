@@ -28,7 +28,7 @@ TEST_F(DrillPanel, Row5IsBlankedWholeUnlessTheQuestionStandsThere) {
         SCOPED_TRACE(c.name);
         StartScriptedScreen();
         Window(1, 1, 80, 24);
-        messageTable[38] = "estimate";
+        messageTable[msgEstimateLabel] = "estimate";
         const SeriesCounts pass{3, 1, 0};   // 3 questions, 1 asked, none right
         const std::string row5Text(80, 'w');
         for (int x = 1; x <= 80; ++x) SetCellChar(x, 5, 'w');

@@ -121,21 +121,21 @@ TEST_F(PracticeShared, ClearToLineEndBlanksToColumn80AndStartsTheNextRow) {
 }
 
 TEST_F(PracticeShared, DirectionMenuJoinsTheSideNamesAndReturnsTheChoice) {
-    messageTable[60] = "Dutch";
-    messageTable[15] = "German";
+    messageTable[msgTranslationSideName] = "Dutch";
+    messageTable[msgForeignSideName] = "German";
     const std::pair<const char*, std::uint8_t> choices[] = {{"\r", 1}, {"2", 2}, {"3", 3}};
     for (const auto& [keys, direction] : choices) {
         SCOPED_TRACE(keys);
         QueueKeys(keys);
         EXPECT_EQ(ChoosePracticeDirection(), direction);
-        EXPECT_EQ(RowTrimmed(1), std::string(38, ' ') + "M58");   // 40 - ceil(3 / 2) blanks
+        EXPECT_EQ(RowTrimmed(1), std::string(38, ' ') + Message(msgMenuTitle));   // 40 - ceil(3 / 2) blanks
         EXPECT_EQ(RowTrimmed(2), "");
         EXPECT_EQ(Row(3, 14), "  Dutch-German");
         EXPECT_EQ(Row(4, 14), "  German-Dutch");
         EXPECT_EQ(Row(5, 20), "  Dutch-German-Dutch");
         EXPECT_EQ(CellChar(78, 3), '1');
         EXPECT_EQ(CellChar(78, 5), '3');
-        EXPECT_EQ(Row(7, 3), "M21");
+        EXPECT_EQ(Row(7, 3), Message(msgChoicePrompt));
     }
 }
 

@@ -16,14 +16,13 @@ TEST_F(PrinterWriteTest, ReportsTheLastWriteAndAsksAfterAFailure) {
         int lastWrite;
         const char* keys;
         PrinterOutcome outcome;
-        const char* row1;   // the screen's first rows afterwards
-        const char* row2;
+        const char* answer;   // the key the question shows as answered, or "": no question
     };
     const Case cases[] = {
-        {dosOk, "", PrinterOutcome::success, "", ""},
-        {dosWriteFault, "R", PrinterOutcome::retry, "M27", "M1R"},
-        {dosWriteFault, "xs", PrinterOutcome::stop, "M27", "M1S"},   // other keys are ignored
-        {dosAccessDenied, "S", PrinterOutcome::stop, "M27", "M1S"},
+        {dosOk, "", PrinterOutcome::success, ""},
+        {dosWriteFault, "R", PrinterOutcome::retry, "R"},
+        {dosWriteFault, "xs", PrinterOutcome::stop, "S"},   // other keys are ignored
+        {dosAccessDenied, "S", PrinterOutcome::stop, "S"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -33,8 +32,10 @@ TEST_F(PrinterWriteTest, ReportsTheLastWriteAndAsksAfterAFailure) {
         EXPECT_EQ(TestPrinterWrite(), c.outcome);
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(lastPrinterWrite, dosOk);   // taken and cleared
-        EXPECT_EQ(RowTrimmed(1), c.row1);
-        EXPECT_EQ(RowTrimmed(2), c.row2);
+        // The screen's first rows afterwards: the failure and the question with its answer.
+        const bool asked = *c.answer != '\0';
+        EXPECT_EQ(RowTrimmed(1), asked ? Message(msgPrinterFailure) : "");
+        EXPECT_EQ(RowTrimmed(2), asked ? Message(msgPrinterRetryQuestion) + c.answer : "");
     }
 }
 

@@ -23,10 +23,10 @@ protected:
     void WriteDriver(const std::string& file, const std::string& language, const std::string& prefix,
                      const std::string& yesNo = "JN") {
         std::vector<std::string> messages = NumberedMessages(prefix);
-        messages[102] = prefix + " colour?";
-        messages[99] = prefix + " help?";
-        messages[101] = prefix + " browse?";
-        messages[100] = prefix + " dead keys?";
+        messages[msgColourQuestion] = prefix + " colour?";
+        messages[msgKeyboardHelpQuestion] = prefix + " help?";
+        messages[msgBrowseQuestion] = prefix + " browse?";
+        messages[msgDeadKeysQuestion] = prefix + " dead keys?";
         WriteFile(file, LanguageDriverBytes(language, messages, {"VW", yesNo, "OS", "AT"}));
     }
     // Runs the setup; how it ended: "done", "keys" (waiting for a key) or "end N".
@@ -204,6 +204,7 @@ TEST_F(SetupTest, TheWholeDialogueWritesTheSettingsFile) {
     WriteFile("PLAIN.KXD", PrinterDriverBytes("Plain text", sequences));
 
     // Driver 1; colour yes, help no, browse yes (upper case), dead keys no; VGA; COM2; driver 1.
+    auto N = [](int n) { return NumberedMessage("N", n); };
     struct Step {
         std::string keys;            // all keys so far
         std::vector<std::pair<int, std::string>> rows;   // rows shown while the next key is awaited
@@ -211,11 +212,13 @@ TEST_F(SetupTest, TheWholeDialogueWritesTheSettingsFile) {
     const Step steps[] = {
         {"1", {{8, "N colour?"}}},
         {"1j", {{8, "N colour? J"}, {9, "N help?"}}},
-        {"1jnJn", {{1, "N93"}, {2, ""}, {3, OfferLine("EGA", '1')}, {4, OfferLine("VGA", '2')},
-                   {5, OfferLine("N9", '3')}, {6, ""}, {7, "N21"}}},
-        {"1jnJn2", {{1, std::string(38, ' ') + "N96"}, {3, "N84"}, {4, "N31"}, {6, OfferLine("LPT1", '1')},
-                    {13, OfferLine("COM4", '8')}, {15, "N21"}}},
-        {"1jnJn26", {{1, "N95"}, {3, OfferLine("Plain text", '1')}, {4, ""}, {5, "N21"}}},
+        {"1jnJn", {{1, N(msgAdapterTitle)}, {2, ""}, {3, OfferLine("EGA", '1')}, {4, OfferLine("VGA", '2')},
+                   {5, OfferLine(N(msgAdapterNeither), '3')}, {6, ""}, {7, N(msgChoicePrompt)}}},
+        {"1jnJn2", {{1, std::string(38, ' ') + N(msgPrinterDeviceTitle)}, {3, N(msgPrinterDeviceLine1)},
+                    {4, N(msgPrinterDeviceLine2)}, {6, OfferLine("LPT1", '1')}, {13, OfferLine("COM4", '8')},
+                    {15, N(msgChoicePrompt)}}},
+        {"1jnJn26", {{1, N(msgPrinterDriverTitle)}, {3, OfferLine("Plain text", '1')}, {4, ""},
+                     {5, N(msgChoicePrompt)}}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
@@ -240,7 +243,7 @@ TEST_F(SetupTest, TheWholeDialogueWritesTheSettingsFile) {
     EXPECT_EQ(printerPort, "COM2");
     EXPECT_TRUE(printerDriverPresent);
     EXPECT_EQ(PrinterSequenceOf(209), "[a~]");
-    EXPECT_EQ(Message(58), "N58");
+    EXPECT_EQ(Message(msgMenuTitle), N(msgMenuTitle));
 }
 
 TEST_F(SetupTest, PrinterDriversAbsentOrInvalidLeaveNoneChosen) {
@@ -259,7 +262,7 @@ TEST_F(SetupTest, PrinterDriversAbsentOrInvalidLeaveNoneChosen) {
         EXPECT_FALSE(printerDriverPresent);
         EXPECT_EQ(ReadFile("kxconfig.dat"), Counted("EN.KXL") + std::string("\x00\x00\x04LPT1\x02\x00\x00\x00", 11));
         if (c.invalidDriver) {
-            EXPECT_EQ(RowTrimmed(1), "E95");
+            EXPECT_EQ(RowTrimmed(1), NumberedMessage("E", msgPrinterDriverTitle));
             EXPECT_EQ(RowTrimmed(3), "");
         } else {
             EXPECT_EQ(Inner(6), OfferLine("LPT1", '1').substr(1));   // still the port screen

@@ -29,10 +29,13 @@ inline std::string ExtensionBlockBytes(const std::vector<std::string>& texts) {
     return bytes;
 }
 
+// Message n of NumberedMessages: the prefix and the number.
+inline std::string NumberedMessage(const std::string& prefix, int n) { return prefix + std::to_string(n); }
+
 // Messages "<prefix>0" .. "<prefix>120".
 inline std::vector<std::string> NumberedMessages(const std::string& prefix) {
     std::vector<std::string> messages;
-    for (int n = 0; n < 121; ++n) messages.push_back(prefix + std::to_string(n));
+    for (int n = 0; n < 121; ++n) messages.push_back(NumberedMessage(prefix, n));
     return messages;
 }
 

@@ -12,10 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/messages.h"
 #include "lists/store.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"
 #include "support/program_state.h"
+
+// An error line as the trainer writes it: the message, a blank and the request for a key.
+inline std::string ErrorLine(MessageNumber error) { return Message(error) + " " + Message(msgPressAKey); }
 
 class ScriptedTest : public ::testing::Test {
 protected:

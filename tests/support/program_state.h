@@ -22,10 +22,13 @@
 #include "screen/text.h"
 #include "shell/trainer.h"
 
+// The test text of message n: "M" and its number, so that a screen shows which message it is.
+inline std::string TestMessage(int n) { return "M" + std::to_string(n); }
+
 // Messages "M0" .. "M120" (tests override the ones they look at) and plain key sets:
 // 0 foreign/translation F T, 1 yes/no Y N, 2 retry/stop R S, 3 automatic/typed A T.
 inline void FillTestMessages() {
-    for (int n = 0; n < messageCount; ++n) messageTable[n] = "M" + std::to_string(n);
+    for (int n = 0; n < messageCount; ++n) messageTable[n] = TestMessage(n);
     keySets = {"FT", "YN", "RS", "AT"};
 }
 

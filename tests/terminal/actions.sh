@@ -51,7 +51,7 @@ start_trainer() {
     [ $# -gt 0 ] && put_hex DTEST.B1 "$1"
     environment="KWENDRIX_LPT1='$work/printer.out' KWENDRIX_DRIVE_B='$work/disk'"
     start_program "$work/prog" "$kwendrix" "$environment"
-    wait_for "$(message 75)" "Kwendrix 10.0 - "
+    wait_for "$(message msgMenuLeave)" "Kwendrix 10.0 - "
 }
 
 # After a menu item: German in the language menu, no name scheme, the list DTEST.B1 by name.
@@ -62,51 +62,51 @@ open_test_list() { open_list_by_name 2 DTEST.B1; }
 part_newlist() {
     start_trainer
     send 1
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 2
-    wait_for "$(message 35)" "$(message 33)"
+    wait_for "$(message msgPairsInstruction1)" "$(message msgForeignWordPrompt)"
     send -l M
     send C-a
     send -l dchen
     send Enter
-    wait_for "$(message 36)"
+    wait_for "$(message msgTranslationPrompt)"
     send -l girl
     send Enter
-    wait_for "2 $(message 33)"
+    wait_for "2 $(message msgForeignWordPrompt)"
     send -l 'Gr"un'
     send Enter
     send -l green
     send Enter
-    wait_for "3 $(message 33)"
+    wait_for "3 $(message msgForeignWordPrompt)"
     send M-o
     send -l l
     send Enter
     send -l oil
     send Enter
-    wait_for "4 $(message 33)"
+    wait_for "4 $(message msgForeignWordPrompt)"
     send Enter
-    wait_for "$(message 74)"
+    wait_for "$(message msgNameSchemeQuestion)"
     send N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     send -l DTEST.B1
     send Enter
-    wait_for "$(message 80)"
+    wait_for "$(message msgDescriptionPrompt)"
     send -l "Test list"
     send Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     [ -f "$work/prog/DTEST.B1" ] || fail "item 1 wrote no DTEST.B1"
     expect_list DTEST.B1 "$header$maedchen$gruen$oel" "item 1"
 
     send 8
     open_test_list
-    wait_for "4 $(message 33)"
+    wait_for "4 $(message msgForeignWordPrompt)"
     send -l Tisch
     send Enter
     send -l table
     send Enter
-    wait_for "5 $(message 33)"
+    wait_for "5 $(message msgForeignWordPrompt)"
     send Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     expect_list DTEST.B1 "$header$maedchen$gruen$oel$tisch" "item 8"
 }
 
@@ -117,50 +117,50 @@ part_edit() {
     start_trainer "$header$maedchen$gruen$oel$tisch"
     send E
     open_test_list
-    wait_for "$(message 111)"
+    wait_for "$(message msgSideQuestion)"
     send F
-    wait_for "$(message 92)"
+    wait_for "$(message msgLookUpPrompt)"
     send -l Tisch
     send Enter
-    wait_for "Tisch" "table" "$(message 65)"
+    wait_for "Tisch" "table" "$(message msgLookUpAgainQuestion)"
     send N
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
 
     send 2
     open_test_list
-    wait_for "1 Mädchen, girl" "$(message 82)"
+    wait_for "1 Mädchen, girl" "$(message msgChangeEntryQuestion)"
     send N
     wait_for "2 Grün, green"
     send N
     wait_for "3 Öl, oil"
     send Y
-    wait_for "$(message 33)"
+    wait_for "$(message msgForeignWordPrompt)"
     send -l Essig
     send Enter
-    wait_for "$(message 36)"
+    wait_for "$(message msgTranslationPrompt)"
     send -l vinegar
     send Enter
     wait_for "4 Tisch, table"
     send N
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     expect_list DTEST.B1 "$header$maedchen$gruen$essig$tisch" "item 2"
 
     send 3
     open_test_list
-    wait_for "$(message 111)"
+    wait_for "$(message msgSideQuestion)"
     send F
-    wait_for "$(message 91)"
+    wait_for "$(message msgSearchTextPrompt)"
     send -l Tisch
     send Enter
-    wait_for "Tisch, table" "$(message 33)"
+    wait_for "Tisch, table" "$(message msgForeignWordPrompt)"
     send -l Tische
     send Enter
-    wait_for "$(message 36)"
+    wait_for "$(message msgTranslationPrompt)"
     send -l tables
     send Enter
-    wait_for "$(message 57)"
+    wait_for "$(message msgSearchAgainQuestion)"
     send N
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     expect_list DTEST.B1 "$header$maedchen$gruen$essig$tische" "item 3"
 }
 
@@ -170,34 +170,34 @@ part_merge() {
     local pairs="$maedchen$gruen$essig$tische"
     start_trainer "$header$pairs"
     send 7
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 2
-    wait_for "Choose list 1 to merge" "$(message 74)"
+    wait_for "Choose list 1 to merge" "$(message msgNameSchemeQuestion)"
     send N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     send -l DTEST.B1
     send Enter
-    wait_for "Choose list 2 to merge" "$(message 74)"
+    wait_for "Choose list 2 to merge" "$(message msgNameSchemeQuestion)"
     send N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     send -l DTEST.B1
     send Enter
-    wait_for "$(message 67)"
+    wait_for "$(message msgMergeAgainQuestion)"
     send N
-    wait_for "$(message 34)" "$(message 74)"
+    wait_for "$(message msgMergedListHeading)" "$(message msgNameSchemeQuestion)"
     send N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     send -l DDOUBLE.B1
     send Enter
-    wait_for "$(message 80)"
+    wait_for "$(message msgDescriptionPrompt)"
     send -l "Twice"
     send Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     expect_list DDOUBLE.B1 "4b58303901$(counted_hex Twice)$pairs$pairs" "item 7"
 
     send 9
     open_test_list
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     [ -s "$work/printer.out" ] || fail "item 9 printed nothing"
     for word in DTEST.B1 girl green vinegar Tische tables; do
         grep -qF "$word" "$work/printer.out" || fail "the printout lacks $word"
@@ -213,20 +213,20 @@ part_import() {
     start_trainer
     printf '\004Haus\005house\003See\004lake' >"$work/prog/DKERN^12.B2"
     send 6
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 6
-    wait_for "$(message 24)"
+    wait_for "$(message msgGermanName)"
     send 2
-    wait_for "$(message 89)"
+    wait_for "$(message msgExtensionPrompt)"
     send -l 2
     send Enter
-    wait_for "$(message 94)"
+    wait_for "$(message msgFirstPartPrompt)"
     send -l KERN
     send Enter
-    wait_for "$(message 90)"
+    wait_for "$(message msgSecondPartPrompt)"
     send -l 12
     send Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     [ -f "$work/prog/DKERN!12.B2" ] || fail "item 6 wrote no DKERN!12.B2"
     [ "$(hex "$work/prog/DKERN!12.B2" | cut -c1-10)" = 4b58303901 ] || fail "DKERN!12.B2 is no German list file"
     hex "$work/prog/DKERN!12.B2" | grep -q "$(counted_hex Haus)$(counted_hex house)$(counted_hex See)$(counted_hex lake)\$" ||
@@ -241,14 +241,14 @@ part_russian() {
     "$kxlist" import --language ru "$work/russian.tsv" "$work/prog/RDOM.B1" >/dev/null || fail "kxlist import"
     send E
     open_list_by_name 5 RDOM.B1
-    wait_for "$(message 111)"
+    wait_for "$(message msgSideQuestion)"
     send F
-    wait_for "$(message 92)"
+    wait_for "$(message msgLookUpPrompt)"
     send -l dom
     send Enter
-    wait_for "дoм, house" "$(message 65)"
+    wait_for "дoм, house" "$(message msgLookUpAgainQuestion)"
     send N
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
 }
 
 # Item A: the update from drive B: copies the listed files, shows READ.ME once, deletes it and
@@ -262,18 +262,18 @@ part_longanswer() {
     start_trainer "$header$(counted_hex "$side")$(counted_hex short)"
     send 4
     open_test_list
-    wait_for "$(message 58)"
+    wait_for "$(message msgMenuTitle)"
     send 1
-    wait_for "$(message 48)"
+    wait_for "$(message msgQuestionCountPrompt)"
     send 1 Enter
-    wait_for "1 short" "$(message 86)"
+    wait_for "1 short" "$(message msgAnswerPrompt)"
     send -l "$side"
     # The end of the text in view, the start hidden behind the left edge's mark.
-    wait_for "$(message 86) ◄${side:16:64}"
+    wait_for "$(message msgAnswerPrompt) ◄${side:16:64}"
     send Enter
-    wait_for "$(message 86) ${side:0:65}►" "$(message 41)" "$side" "$(message 113)"
+    wait_for "$(message msgAnswerPrompt) ${side:0:65}►" "$(message msgVerdictRight)" "$side" "$(message msgPractiseAgainQuestion)"
     send N
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
 }
 
 part_update() {
@@ -282,15 +282,15 @@ part_update() {
     printf 'new driver' >"$work/disk/EXTRA.KXL"
     { printf '\011EXTRA.KXL\000\000\000'; printf '\007READ.ME\000\000\000\000\000'; } >"$work/disk/INSTFI.DAT"
     send A
-    wait_for "$(message 88)"
+    wait_for "$(message msgUpdateQuestion)"
     send Y
-    wait_for "$(message 81)"
+    wait_for "$(message msgDrivePrompt)"
     send b
-    wait_for "New in this version" "$(message 22)"
+    wait_for "New in this version" "$(message msgReadMeClosing)"
     send x
     send Enter
     expect_end 0
-    wait_for "$(message 43)"
+    wait_for "$(message msgUpdateDone)"
     [ "$(cat "$work/prog/EXTRA.KXL")" = "new driver" ] || fail "the update did not copy EXTRA.KXL"
     [ -e "$work/prog/READ.ME" ] && fail "READ.ME was not deleted"
     [ -e "$work/prog/KXCONFIG.DAT" ] && fail "KXCONFIG.DAT was not deleted"

@@ -18,7 +18,7 @@ start_program "$work/elsewhere" "$kwendrix" "HOME='$work/home'" "KWENDRIX_HOME="
 answer_setup_in_english
 wait_for "Plain text printer"
 send 1
-wait_for "$(message 75)"
+wait_for "$(message msgMenuLeave)"
 send F
 expect_end 0
 ls "$work/home/kwendrix" | grep -qi '^kxconfig.dat$' || fail "the settings are not in ~/kwendrix"

@@ -15,8 +15,8 @@ package=$(realpath "$4")
 
 [ -x "$kwendrix" ] || fail "no trainer at $kwendrix"
 
-# Key set 2 of the English driver (try again, stop): the line after messages 0..120 and two sets.
-printerKeys=$(message 123)
+# The English driver's keys after a printer failure: try again, stop.
+printerKeys=$(key_set printerKeys)
 
 # A program directory with settings for the port given (English, colour, no key help, no font,
 # names typed, the plain text printer driver) and the list named; the trainer started there.
@@ -26,7 +26,7 @@ start_trainer_on() {
     cp -R "$package"/. "$work/prog/"
     printf '\013ENGLISH.KXL\001\000\004%s\003\000\001\001\013TEXTPRN.KXD' "$port" >"$work/prog/KXCONFIG.DAT"
     start_program "$work/prog" "$kwendrix" "$environment"
-    wait_for "$(message 75)" "Kwendrix 10.0 - "
+    wait_for "$(message msgMenuLeave)" "Kwendrix 10.0 - "
 }
 
 # Item 9 with an English list typed by name.
@@ -44,9 +44,9 @@ part_pipe() {
     head -c 100 <"$work/pipe" >"$work/got" &
     start_trainer_on LPT1 "KWENDRIX_LPT1='$work/pipe'"
     print_list ELONG.B1
-    wait_for "$(message 27)" "$(message 1 | sed 's/ *$//')"
+    wait_for "$(message msgPrinterFailure)" "$(message msgPrinterRetryQuestion | sed 's/ *$//')"
     send "${printerKeys:1:1}"
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     head -c 9 "$work/got" | grep -qF "ELONG.B1 " || fail "the reader got no printout: $(od -c "$work/got" | head -3)"
     [ "$(wc -c <"$work/got")" -eq 100 ] || fail "the reader got $(wc -c <"$work/got") bytes"
     send F
@@ -73,7 +73,7 @@ part_serial() {
     start_trainer_on COM1 "KWENDRIX_COM1='$tty'"
     send 9
     open_list_by_name 2 DTEST.B1
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     send F
     expect_end 0
     sleep 0.5

@@ -35,39 +35,39 @@ else
     chmod a-w "$prog/ro"
     start_program "$prog" "$kwendrix"
 fi
-wait_for "$(message 75)"
+wait_for "$(message msgMenuLeave)"
 
-told="$(message 20) $(message 37)"
+told="$(message msgWriteProtected) $(message msgPressAKey)"
 pair="$(counted_hex huis)$(counted_hex house)"
 
 # Item 1, no list language: one pair, then the name and the description.
 new_list() {
     send 1
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 1
-    wait_for "$(message 33)"
+    wait_for "$(message msgForeignWordPrompt)"
     send -l huis
     send Enter
-    wait_for "$(message 36)"
+    wait_for "$(message msgTranslationPrompt)"
     send -l house
     send Enter
     send Enter
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
 }
 
 # A folder the user may not write: told; the name asked again, the description kept.
 new_list
 send -l 'ro\LIST.KX'
 send Enter
-wait_for "$(message 80)"
+wait_for "$(message msgDescriptionPrompt)"
 send -l typed
 send Enter
 wait_for "$told"
 send Space
-wait_for "$(message 47) ro\\LIST.KX" "$(message 47)"
+wait_for "$(message msgFileNamePrompt) ro\\LIST.KX" "$(message msgFileNamePrompt)"
 send -l LIST.KX
 send Enter
-wait_for "$(message 75)"
+wait_for "$(message msgMenuLeave)"
 [ "$(hex "$prog/LIST.KX")" = "4b58303900$(counted_hex typed)$pair" ] ||
     fail "LIST.KX is $(hex "$prog/LIST.KX")"
 [ -z "$(ls -A "$prog/ro")" ] || fail "something was left in the folder: $(ls -A "$prog/ro")"
@@ -78,17 +78,17 @@ if [ -n "$asRoot" ]; then
     new_list
     send -l THEIRS.KX
     send Enter
-    wait_for "$(message 80)"
+    wait_for "$(message msgDescriptionPrompt)"
     send -l mine
     send Enter
-    wait_for "$(message 11)"
+    wait_for "$(message msgOverwriteListQuestion)"
     send y
     wait_for "$told"
     send Space
-    wait_for "$(message 47) THEIRS.KX" "$(message 47)"
+    wait_for "$(message msgFileNamePrompt) THEIRS.KX" "$(message msgFileNamePrompt)"
     send -l MINE.KX
     send Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     [ "$(hex "$prog/MINE.KX")" = "4b58303900$(counted_hex mine)$pair" ] || fail "MINE.KX is $(hex "$prog/MINE.KX")"
     [ "$(hex "$prog/THEIRS.KX")" = "4b5830390006$(printf theirs | od -An -tx1 -v | tr -d ' \n')" ] ||
         fail "THEIRS.KX was changed"

@@ -36,7 +36,7 @@ fi
 
 # The main menu in 80 x 25: the title on row 1, the keys 1..9 and A..F in column 78 of rows 3..17,
 # the status line on row 25.
-wait_for "$(message 75)" "Kwendrix 10.0 - "
+wait_for "$(message msgMenuLeave)" "Kwendrix 10.0 - "
 menu=$(screen)
 [ -n "$(sed -n 1p <<<"$menu" | tr -d ' ')" ] || fail "no title on row 1"
 keys=$(sed -n 3,17p <<<"$menu" | column78)
@@ -49,25 +49,25 @@ grep -qF "Kwendrix 10.0 - " <<<"$(sed -n 25p <<<"$menu")" || fail "no status lin
 sampleSource="$(dirname "$0")/../../data/lists/spanish.tsv"
 [ -f "$sampleSource" ] || fail "no sample list source at $sampleSource"
 send 4
-wait_for "$(message 76)"
+wait_for "$(message msgCancelLine)"
 send 1
-wait_for "$(message 47)"
+wait_for "$(message msgFileNamePrompt)"
 send -l 'SPAN!1.B1'
 send Enter
-wait_for "$(message 15)-$(message 60)"
+wait_for "$(message msgForeignSideName)-$(message msgTranslationSideName)"
 send 2
-wait_for "$(message 48)"
+wait_for "$(message msgQuestionCountPrompt)"
 send 1
 send Enter
-wait_for "$(message 86)"
+wait_for "$(message msgAnswerPrompt)"
 shown=$(screen | sed -n 2p | sed 's/^1 //; s/ *$//')
 answer=$(grep -v '^[#@]' "$sampleSource" | awk -F '\t' -v word="$shown" '$1 == word { print $2; exit }')
 [ -n "$answer" ] || fail "the question \"$shown\" is not a foreign word of the sample list"
 send -l "$answer"
 send Enter
-wait_for "$(message 41)" "$(message 52) 10.0" "$(message 113)"
+wait_for "$(message msgVerdictRight)" "$(message msgMarkLabel) 10.0" "$(message msgPractiseAgainQuestion)"
 send N
-wait_for "$(message 75)"
+wait_for "$(message msgMenuLeave)"
 totals=$(od -An -tx1 "$work/prog/TOTGOED.DAT" 2>/dev/null | tr -d ' \n')
 [ "$totals" = 0100000001000000 ] || fail "TOTGOED.DAT after one right answer is \"$totals\""
 

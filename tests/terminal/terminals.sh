@@ -86,11 +86,11 @@ for case in $cases; do
     infocmp "$term" >/dev/null 2>&1 || fail "no terminal description for $term (Debian's ncurses-base has it)"
     prepare 0
     start_trainer "$term" "$locale"
-    wait_for "→ $(message 64)" "Kwendrix 10.0 - "
+    wait_for "→ $(message msgMenuNewList)" "Kwendrix 10.0 - "
     keys 1
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     keys 2
-    wait_for "$(message 33)"
+    wait_for "$(message msgForeignWordPrompt)"
     # ü, then Alt+1, Alt+Backspace and Alt+Enter (each nothing), an x to be taken back with
     # Shift+Left and Delete, ж typed on a Russian layout, an α (no byte shows it: refused), a
     # no-break space (a space) and Alt+A (the German layout's Ä).
@@ -99,7 +99,7 @@ for case in $cases; do
     keys -l x
     keys S-Left DC
     keys -l 'ж'
-    wait_for "1 $(message 33) üж"
+    wait_for "1 $(message msgForeignWordPrompt) üж"
     # Nothing so far rang the bell (tmux marks a detached window that did); the α does.
     [ "$(tmux_ display -p -t term '#{window_bell_flag}')" = 0 ] || fail "$what: a bell before the α"
     keys -l 'α'
@@ -110,22 +110,22 @@ for case in $cases; do
     done
     keys -l "$(printf '\302\240')"
     keys M-a
-    wait_for "1 $(message 33) üж Ä"
+    wait_for "1 $(message msgForeignWordPrompt) üж Ä"
     keys Enter
-    wait_for "$(message 36)"
+    wait_for "$(message msgTranslationPrompt)"
     keys -l x
     keys Enter
-    wait_for "2 $(message 33)"
+    wait_for "2 $(message msgForeignWordPrompt)"
     keys Enter
-    wait_for "$(message 74)"
+    wait_for "$(message msgNameSchemeQuestion)"
     keys N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     keys -l DTERM.B1
     keys Enter
-    wait_for "$(message 80)"
+    wait_for "$(message msgDescriptionPrompt)"
     keys -l t
     keys Enter
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     [ -f "$work/prog/DTERM.B1" ] || fail "$what: no list saved"
     [ "$(hex "$work/prog/DTERM.B1")" = "$want" ] || fail "$what: DTERM.B1 is $(hex "$work/prog/DTERM.B1"), expected $want"
     keys F
@@ -134,7 +134,7 @@ for case in $cases; do
     if [ "$term" = linux ]; then
         # No alternate screen: the closing texts stand on a cleared screen, no menu line left.
         closing=$(screen)
-        grep -qF "$(message 64)" <<<"$closing" && fail "$what: the menu is still on the screen after F"
+        grep -qF "$(message msgMenuNewList)" <<<"$closing" && fail "$what: the menu is still on the screen after F"
         [ -n "$(sed -n 1p <<<"$closing" | tr -d ' ')" ] || fail "$what: the closing texts do not start on row 1"
     fi
 done
@@ -144,7 +144,7 @@ if [ -z "$only" ] || [ "$only" = unknown ]; then
     infocmp xterm-kitty >/dev/null 2>&1 && fail "this system knows xterm-kitty: pick another unknown TERM"
     prepare 0
     start_trainer xterm-kitty C
-    wait_for "→ $(message 64)" "Kwendrix 10.0 - "
+    wait_for "→ $(message msgMenuNewList)" "Kwendrix 10.0 - "
     keys F
     wait_end "TERM=xterm-kitty" 0
     # A description without cursor addressing cannot show the screen: told, not a blank wait.
@@ -163,9 +163,9 @@ for signal in $signals; do
         what="SIG$signal under TERM=$term"
         prepare 1
         start_trainer "$term" C
-        wait_for "$(message 75)"
+        wait_for "$(message msgMenuLeave)"
         keys 4
-        wait_for "$(message 76)"
+        wait_for "$(message msgCancelLine)"
         keys 2
         wait_for "German: home"
         deadline=$((SECONDS + timeout))

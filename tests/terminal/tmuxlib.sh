@@ -2,6 +2,7 @@
 # texts on its screen. Source it after setting $kwendrix; it sets $work and $socket.
 export LC_ALL=C.UTF-8
 driverSource="$(dirname "${BASH_SOURCE[0]}")/../../data/drivers/english.src.txt"
+messageNumbers="$(dirname "${BASH_SOURCE[0]}")/../../src/driver/messages.h"
 
 work=$(mktemp -d /tmp/kwterm.XXXXXX)
 socket="kwterm-$$"
@@ -56,9 +57,23 @@ wait_for() {
 
 send() { tmux_ send-keys -t term "$@"; }
 
-# Message n of the English driver source: the lines that are not comments are the language
-# name and then the messages 0, 1, ...
-message() { grep -v '^;' "$driverSource" | tr -d '\r' | sed -n "$(($1 + 2))p"; }
+# A message or a key set of the English driver source by its constant in src/driver/messages.h
+# ("message msgMenuLeave", "key_set yesNoKeys"): the lines that are not comments are the
+# language name, the messages 0 to 120 and the key sets 0 to 3. A name that is no constant gives
+# a text no screen shows, so the test waiting for it fails and names it (inside $(...) a fail
+# would end only the subshell).
+driver_line() { grep -v '^;' "$driverSource" | tr -d '\r' | sed -n "$(($1 + 2))p"; }
+number_of() { sed -n "s/^ *\(inline constexpr int \)\{0,1\}$1 = \([0-9]*\)[,;].*/\2/p" "$messageNumbers"; }
+message() {
+    local n
+    n=$(number_of "$1")
+    if [ -n "$n" ]; then driver_line "$n"; else echo "<no message constant $1>"; fi
+}
+key_set() {
+    local n
+    n=$(number_of "$1")
+    if [ -n "$n" ]; then driver_line "$(($(number_of messageCount) + n))"; else echo "<no key set constant $1>"; fi
+}
 
 # Starts a program in the folder given, in the terminal; when it ends its exit code is in
 # $work/rc and the terminal modes before and after in $work/modes-before, -after, stty-after.
@@ -127,7 +142,7 @@ answer_setup_in_english() {
     key=$(screen | grep -m1 '^. English' | column78)   # the bar's arrow may stand in column 1
     [ -n "$key" ] || fail "no English driver offered"
     send "$key"
-    wait_for "$(message 102)"
+    wait_for "$(message msgColourQuestion)"
     send Y
     send N
     send N
@@ -141,11 +156,11 @@ answer_setup_in_english() {
 # After a menu item that opens a list: the language menu's key $1, no name scheme, the list $2
 # typed by name.
 open_list_by_name() {
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send "$1"
-    wait_for "$(message 74)"
+    wait_for "$(message msgNameSchemeQuestion)"
     send N
-    wait_for "$(message 47)"
+    wait_for "$(message msgFileNamePrompt)"
     send -l "$2"
     send Enter
 }

@@ -48,7 +48,7 @@ start_trainer() {
     printf '#!/bin/sh\necho $$ >"%s/pid"\nexec "%s"\n' "$work" "$kwendrix" >"$work/trainer.sh"
     chmod +x "$work/trainer.sh"
     start_program "$work/prog" "$work/trainer.sh" "KWENDRIX_DRIVE_B='$work/disk'"
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
 }
 
 trainer_pid() { cat "$work/pid" 2>/dev/null; }
@@ -72,20 +72,20 @@ rm -f "$work/prog/READ.ME"
 printf 'new driver' >"$work/disk/EXTRA.KXL"
 printf '\011EXTRA.KXL\000\000\000' >"$work/disk/INSTFI.DAT"
 send A
-wait_for "$(message 88)"
+wait_for "$(message msgUpdateQuestion)"
 send Y
-wait_for "$(message 81)"
+wait_for "$(message msgDrivePrompt)"
 send b
 expect_way_out "the update's end" 0
-wait_for "$(message 43)"
+wait_for "$(message msgUpdateDone)"
 
 # 3. A run-time error stop: a list cut short inside its first pair, chosen for a marked test.
 start_trainer
 printf 'KX09\000\004cut!\005abc' >"$work/prog/CUT.KX"
 send 4
-wait_for "$(message 76)"
+wait_for "$(message msgCancelLine)"
 send 1
-wait_for "$(message 47)"
+wait_for "$(message msgFileNamePrompt)"
 send -l 'CUT.KX'
 send Enter
 expect_way_out "the run-time error stop" 100
