@@ -31,12 +31,28 @@ enum OptionId : int {
     optionSkipBad,
 };
 
-// One option of a command's table.
+// An option as the commands' tables list it.
 struct CommandOption {
     const char* name;   // the long form, without "--"
     OptionId id;        // also the short form, when it is a letter
     bool takesValue;
 };
+
+// Every option once; a command's table names those it takes. TakeOption in kxlist.cpp checks
+// each value and keeps it in GivenOptions.
+inline constexpr CommandOption helpOption{"help", optionHelp, false};
+inline constexpr CommandOption delimiterOption{"delimiter", optionDelimiter, true};
+inline constexpr CommandOption csvOption{"csv", optionCsv, false};
+inline constexpr CommandOption tsvOption{"tsv", optionTsv, false};
+inline constexpr CommandOption forceOption{"force", optionForce, false};
+inline constexpr CommandOption languageOption{"language", optionLanguage, true};
+inline constexpr CommandOption descriptionOption{"description", optionDescription, true};
+inline constexpr CommandOption headerOption{"header", optionHeader, false};
+inline constexpr CommandOption detectHeaderOption{"detect-header", optionDetectHeader, false};
+inline constexpr CommandOption fieldsOption{"fields", optionFields, true};
+inline constexpr CommandOption htmlOption{"html", optionHtml, false};
+inline constexpr CommandOption replaceOption{"replace", optionReplace, false};
+inline constexpr CommandOption skipBadOption{"skip-bad", optionSkipBad, false};
 
 // The options of one command line as read and checked (each command looks at those it takes).
 struct GivenOptions {

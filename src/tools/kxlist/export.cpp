@@ -23,13 +23,7 @@ int RunExport(const GivenOptions& options, const Operands& operands, std::ostrea
     return WriteOutput(textPath, result.text, options.force, out, err) ? 0 : 1;
 }
 
-constexpr CommandOption exportOptions[] = {
-    {"help", optionHelp, false},
-    {"delimiter", optionDelimiter, true},
-    {"csv", optionCsv, false},
-    {"tsv", optionTsv, false},
-    {"force", optionForce, false},
-};
+constexpr CommandOption exportOptions[] = {helpOption, delimiterOption, csvOption, tsvOption, forceOption};
 
 }  // namespace
 

@@ -116,21 +116,9 @@ int RunImport(const GivenOptions& options, const Operands& operands, std::ostrea
     return 0;
 }
 
-constexpr CommandOption importOptions[] = {
-    {"help", optionHelp, false},
-    {"delimiter", optionDelimiter, true},
-    {"csv", optionCsv, false},
-    {"tsv", optionTsv, false},
-    {"force", optionForce, false},
-    {"language", optionLanguage, true},
-    {"description", optionDescription, true},
-    {"header", optionHeader, false},
-    {"detect-header", optionDetectHeader, false},
-    {"fields", optionFields, true},
-    {"html", optionHtml, false},
-    {"replace", optionReplace, false},
-    {"skip-bad", optionSkipBad, false},
-};
+constexpr CommandOption importOptions[] = {helpOption, delimiterOption, csvOption, tsvOption, forceOption,
+                                           languageOption, descriptionOption, headerOption, detectHeaderOption,
+                                           fieldsOption, htmlOption, replaceOption, skipBadOption};
 
 }  // namespace
 

@@ -29,9 +29,7 @@ int RunShow(const GivenOptions&, const Operands& operands, std::ostream& out, st
     return Print(out, text.str(), err) ? 0 : 1;
 }
 
-constexpr CommandOption showOptions[] = {
-    {"help", optionHelp, false},
-};
+constexpr CommandOption showOptions[] = {helpOption};
 
 }  // namespace
 
