@@ -99,11 +99,11 @@ protected:
 TEST_F(ExtensionBlockTest, ADriverWithoutTheBlockShowsTheOlderTexts) {
     WriteFile("OLD.KXL", fixedPart);
     ASSERT_EQ(LoadStops("OLD.KXL"), -1);
-    EXPECT_EQ(Message(msgVerdictRight), "T41");
+    EXPECT_EQ(Message(msgVerdictRight), NumberedMessage("T", msgVerdictRight));
     EXPECT_FALSE(DriverCarries(msgMenuReview));
     EXPECT_TRUE(DriverCarries(msgUnused120));
     // Where an older screen had a text, it keeps it; a text no older screen had is English.
-    EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), "T20");
+    EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), NumberedMessage("T", msgWriteProtected));
     EXPECT_EQ(Message(msgListLimit), "A list holds at most 16383 pairs.");
 }
 
@@ -115,13 +115,14 @@ TEST_F(ExtensionBlockTest, TheDriversTextsStandInForTheBuiltInOnes) {
         bool carriesSecond;           // whether the driver carries msgNoWritePermission
     };
     const std::string english = "Disk full: a save needs room for a second copy. Free space or use a new name.";
+    const std::string older = NumberedMessage("T", msgWriteProtected);
     const Case cases[] = {
         {"two texts", ExtensionBlockBytes({"Vol.", "Verboden."}), "Vol.", true},
         {"an empty text is no wording", ExtensionBlockBytes({"", "Verboden."}), english.c_str(), true},
         {"a block of one text", ExtensionBlockBytes({"Vol."}), "Vol.", false},
         {"cut inside the second text", ExtensionBlockBytes({"Vol.", "Verboden."}).substr(0, 12), "Vol.", false},
         {"an oversized text keeps 80", ExtensionBlockBytes({std::string(90, 'v'), "x"}), "", true},
-        {"another signature is no block", "KXZ\n" + ExtensionBlockBytes({"Vol."}).substr(4), "T20", false},
+        {"another signature is no block", "KXZ\n" + ExtensionBlockBytes({"Vol."}).substr(4), older.c_str(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +135,7 @@ TEST_F(ExtensionBlockTest, TheDriversTextsStandInForTheBuiltInOnes) {
             EXPECT_EQ(Message(msgNoWritePermission),
                       "You may not write here. Save in another folder or under another name.");
         }
-        EXPECT_EQ(Message(msgVerdictRight), "T41");   // the fixed part is untouched
+        EXPECT_EQ(Message(msgVerdictRight), NumberedMessage("T", msgVerdictRight));   // the fixed part is untouched
         EXPECT_FALSE(DriverCarries(msgReviewNoLeeches));
     }
 }
@@ -145,7 +146,7 @@ TEST_F(ExtensionBlockTest, LoadingAnotherDriverForgetsTheFirstOnesTexts) {
     ASSERT_EQ(LoadStops("NEW.KXL"), -1);
     ASSERT_EQ(LoadStops("OLD.KXL"), -1);
     EXPECT_FALSE(DriverCarries(msgDiskFull));
-    EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), "T20");
+    EXPECT_EQ(MessageOr(msgDiskFull, msgWriteProtected), NumberedMessage("T", msgWriteProtected));
 }
 
 }  // namespace

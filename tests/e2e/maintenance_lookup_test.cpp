@@ -1,4 +1,4 @@
-// Looking up a word end to end: the matching pairs in list order, message 40, and a file never written.
+// Looking up a word end to end: the matching pairs in list order, msgLookUpNotFound, and a file never written.
 #include <string>
 #include <vector>
 

@@ -130,7 +130,7 @@ TEST_F(SinglePassRun, StatusPanelShowsThePassSoFar) {
 }
 
 TEST_F(SinglePassRun, TheCountTemplateOfTheDrillIsALabelHere) {
-    // The drill fills its count into message 7; the single pass writes the count after it.
+    // The drill fills its count into msgPassQuestions; the single pass writes the count after it.
     messageTable[msgPassQuestions] = "questions #1";
     WriteFile("LIST.KXL", ListFileBytes(0, "four", mixedPairs));
     QueueKeys(StartKeys("LIST.KXL", '3') + "ok\r");

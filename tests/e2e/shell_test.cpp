@@ -16,9 +16,11 @@
 namespace {
 
 // The main menu's messages in screen order with their keys.
-const std::pair<int, char> menuLines[] = {
-    {64, '1'}, {108, '2'}, {110, '3'}, {107, '4'}, {16, '5'}, {25, '6'}, {115, '7'}, {104, '8'},
-    {106, '9'}, {63, 'A'}, {8, 'B'}, {77, 'C'}, {30, 'D'}, {109, 'E'}, {75, 'F'},
+const std::pair<MessageNumber, char> menuLines[] = {
+    {msgMenuNewList, '1'},      {msgMenuEditList, '2'}, {msgMenuSearchEdit, '3'}, {msgMenuMarkedTest, '4'},
+    {msgMenuReconfigure, '5'},  {msgMenuImport, '6'},   {msgMenuMerge, '7'},      {msgMenuAppend, '8'},
+    {msgMenuPrint, '9'},        {msgMenuUpdate, 'A'},   {msgMenuDrill, 'B'},      {msgMenuSinglePass, 'C'},
+    {msgMenuGuessingGame, 'D'}, {msgMenuLookUp, 'E'},   {msgMenuLeave, 'F'},
 };
 
 class ShellTest : public ScriptedTest {
@@ -28,12 +30,14 @@ protected:
         WriteLanguage("EN.KXL", "English", "E", "YN", "by #1 for #2#3");
         WriteLanguage("NL.KXL", "Nederlands", "N", "JN", "door #1 voor #2");
     }
+    // Message n of a driver WriteLanguage wrote: "E item 37".
+    static std::string Item(const std::string& prefix, int n) { return NumberedMessage(prefix + " item ", n); }
     void WriteLanguage(const std::string& file, const std::string& language, const std::string& prefix,
                        const std::string& yesNo, const std::string& credit) {
         std::vector<std::string> messages = NumberedMessages(prefix + " item ");
-        messages[39] = credit;
-        messages[58] = prefix + " Main menu";
-        messages[21] = prefix + " Choice:";
+        messages[msgStatusCredit] = credit;
+        messages[msgMenuTitle] = prefix + " Main menu";
+        messages[msgChoicePrompt] = prefix + " Choice:";
         WriteFile(file, LanguageDriverBytes(language, messages, {"FT", yesNo, "RS", "AT"}));
     }
     // Runs the trainer; how it ended: "keys" (waiting for a key) or "end N".
@@ -56,7 +60,7 @@ protected:
         for (std::size_t i = 0; i < std::size(menuLines); ++i) {
             const int y = 3 + static_cast<int>(i);
             SCOPED_TRACE(y);
-            const std::string text = prefix + " item " + std::to_string(menuLines[i].first);
+            const std::string text = Item(prefix, menuLines[i].first);
             EXPECT_EQ(Row(y).substr(1, 77), " " + text + std::string(75 - text.size(), '.') + menuLines[i].second);
         }
         EXPECT_EQ(RowTrimmed(18), "");
@@ -127,13 +131,13 @@ TEST_F(ShellTest, ThePracticeItemsStartTheirModes) {
     struct Case {
         char item;
         const char* keys;   // after the start: language, list and direction 1
-        const char* sign;   // the start of a row only that mode writes
+        std::string sign;   // the start of a row only that mode writes
     };
     const Case cases[] = {
-        {'4', "1\rok\r", "1 a"},      // the marked test numbers its questions
-        {'B', "ok\r", "E item 53"},    // the drill's report: questions for pairs
-        {'C', "ok\r", "E item 114"},   // the single pass's report: the wrong answers
-        {'D', "", "E item 83"},         // the guessing game asks about the hint
+        {'4', "1\rok\r", "1 a"},                        // the marked test numbers its questions
+        {'B', "ok\r", Item("E", msgDrillCounts)},        // the drill's report: questions for pairs
+        {'C', "ok\r", Item("E", msgWrongReport)},        // the single pass's report: the wrong answers
+        {'D', "", Item("E", msgHintQuestion)},            // the guessing game asks about the hint
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -152,7 +156,7 @@ TEST_F(ShellTest, ReconfiguringChangesLanguageAndColoursAtOnce) {
     const char nl = drivers[0] == "NL.KXL" ? '1' : '2';
     // Item 5: the setup asks in English first, then in the newly chosen Dutch.
     EXPECT_EQ(Run("5" + std::string(1, nl)), "keys");
-    EXPECT_EQ(RowTrimmed(9), "N item 102");
+    EXPECT_EQ(RowTrimmed(9), Item("N", msgColourQuestion));
     StartScriptedScreen();
     WriteConfig("EN.KXL", true, 2);
     EXPECT_EQ(Run("5" + std::string(1, nl) + "nnnn32"), "keys");
@@ -247,7 +251,7 @@ TEST_F(ShellTest, APrinterDriverThatCannotBeLoadedIsReportedOnceThenTheMenuFollo
     EXPECT_EQ(Run(""), "keys");
     EXPECT_EQ(RowTrimmed(1), "Kan printerdriver X.KXD niet laden; Kwendrix print zonder printerdriver.");
     EXPECT_EQ(RowTrimmed(2), "Cannot load printer driver X.KXD; Kwendrix prints without one.");
-    EXPECT_EQ(RowTrimmed(3), "E item 37");
+    EXPECT_EQ(RowTrimmed(3), Item("E", msgPressAKey));
     EXPECT_EQ(CellAttr(1, 1) & 0x0F, 4);
     EXPECT_EQ(scriptedBells, 1);
 
@@ -274,7 +278,7 @@ TEST_F(ShellTest, ReconfiguringInADirectoryThatCannotTakeTheSettingsKeepsThem) {
     const std::size_t english = (lines.size() + 79) / 80 * 80;
     EXPECT_EQ(screen.find("Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it."),
               english) << screen;
-    EXPECT_NE(screen.find("E item 37"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(Item("E", msgPressAKey)), std::string::npos) << screen;
     StartScriptedScreen();
     EXPECT_EQ(Run("5 "), "keys");
     ExpectMainMenu("E");

@@ -192,7 +192,7 @@ TEST_F(UpdateTest, ALongReadMeIsShownAWindowAtATime) {
     EXPECT_EQ(RowTrimmed(23), "Line 23");
     EXPECT_EQ(RowTrimmed(24), Message(msgPressAKey));
     EXPECT_EQ(scriptedBells, 0);
-    // Any key turns the page; the rest of the text, then message 22, which waits for Enter.
+    // Any key turns the page; the rest of the text, then msgReadMeClosing, which waits for Enter.
     again();
     ASSERT_TRUE(UpdateWaits("YB" "x"));
     EXPECT_EQ(RowTrimmed(1), "Line 24");

@@ -24,10 +24,10 @@ protected:
         SetForeignWord(1, "Haus");
         SetTranslation(1, "house");
         Window(1, 1, 80, 24);
-        messageTable[28] = "wrong";
-        messageTable[41] = "right";
-        messageTable[46] = "#1 = #2";
-        messageTable[86] = "?";
+        messageTable[msgVerdictWrong] = "wrong";
+        messageTable[msgVerdictRight] = "right";
+        messageTable[msgAnsweredPair] = "#1 = #2";
+        messageTable[msgAnswerPrompt] = "?";
     }
 };
 

@@ -47,8 +47,8 @@ TEST_F(PrinterWriteTest, FailureColoursAreSetEvenOnAMonochromeScreen) {
         lastPrinterWrite = dosWriteFault;
         QueueKeys("R");
         TestPrinterWrite();
-        EXPECT_EQ(CellAttr(1, 1), 4);    // message 27 in red
-        EXPECT_EQ(CellAttr(1, 2), 14);   // message 1 in yellow
+        EXPECT_EQ(CellAttr(1, 1), 4);    // msgPrinterFailure in red
+        EXPECT_EQ(CellAttr(1, 2), 14);   // msgPrinterRetryQuestion in yellow
     }
 }
 

@@ -59,15 +59,21 @@ send() { tmux_ send-keys -t term "$@"; }
 
 # A message or a key set of the English driver source by its constant in src/driver/messages.h
 # ("message msgMenuLeave", "key_set yesNoKeys"): the lines that are not comments are the
-# language name, the messages 0 to 120 and the key sets 0 to 3. A name that is no constant gives
-# a text no screen shows, so the test waiting for it fails and names it (inside $(...) a fail
-# would end only the subshell).
+# language name, the messages 0 to 120, the key sets 0 to 3 and the extension texts from 121
+# on. A name that is no constant gives a text no screen shows, so the test waiting for it fails
+# and names it (inside $(...) a fail would end only the subshell).
 driver_line() { grep -v '^;' "$driverSource" | tr -d '\r' | sed -n "$(($1 + 2))p"; }
 number_of() { sed -n "s/^ *\(inline constexpr int \)\{0,1\}$1 = \([0-9]*\)[,;].*/\2/p" "$messageNumbers"; }
 message() {
     local n
     n=$(number_of "$1")
-    if [ -n "$n" ]; then driver_line "$n"; else echo "<no message constant $1>"; fi
+    if [ -z "$n" ]; then
+        echo "<no message constant $1>"
+    elif [ "$n" -ge "$(number_of messageCount)" ]; then
+        driver_line "$((n + $(number_of keySetCount)))"
+    else
+        driver_line "$n"
+    fi
 }
 key_set() {
     local n

@@ -171,7 +171,7 @@ TEST_P(DriverTest, ErrorLinesKeepTheKeyRequestOnTheirRow) {
 
 TEST_P(DriverTest, StatusTextsFitTheirColumns) {
     // The marked test's panel starts in column 50; the other panels put labels in columns
-    // 45-74 and the value from column 75; the letter game writes message 5 in column 20.
+    // 45-74 and the value from column 75; the letter game writes msgTriesLeftLabel in column 20.
     EXPECT_LE(Expand(M(73), "65535", "65535").size(), 31u);
     EXPECT_LE((M(79) + "10.0").size(), 31u);
     for (int n : {4, 6, 7, 38, 79}) {
@@ -359,7 +359,7 @@ TEST(PackageTest, ReadMeFitsTheScreenInCp437WithCrLf) {
         ++lines;
         start = end + 2;
     }
-    // Shown above an empty line and message 22 in the 24 rows of the window.
+    // Shown above an empty line and msgReadMeClosing in the 24 rows of the window.
     EXPECT_LE(lines, 22);
 }
 
