@@ -101,7 +101,7 @@ TEST_F(EditListTest, EnterOnAnEmptyFieldKeepsThatSide) {
 }
 
 TEST_F(EditListTest, ASideKeptByAnEmptyEnterIsFoundByTheNextSearch) {
-    messageTable[57] = "Again?";
+    messageTable[msgSearchAgainQuestion] = "Again?";
     WriteFile("L.KX", ListFileBytes(1, "Deutsch", NumberedPairs(3)));
     QueueKeys(PickList("L.KX") + "F" + Typed("w2") + Typed("") + Typed("due") + "Y" +
               "F" + Typed("w2") + Typed("zwei") + Typed("") + "N");
@@ -111,8 +111,8 @@ TEST_F(EditListTest, ASideKeptByAnEmptyEnterIsFoundByTheNextSearch) {
     // foreign word it kept, beside the new translation.
     const int again = RowOf("Again? Y");
     ASSERT_GT(again, 0);
-    EXPECT_EQ(RowTrimmed(again - 2), "M33");
-    EXPECT_EQ(RowTrimmed(again - 1), "M36 due");
+    EXPECT_EQ(RowTrimmed(again - 2), Message(msgForeignWordPrompt));
+    EXPECT_EQ(RowTrimmed(again - 1), Message(msgTranslationPrompt) + " due");
     EXPECT_EQ(RowTrimmed(again + 3), "w2, due");
     EXPECT_EQ(ReadFile("L.KX"), ListFileBytes(1, "Deutsch", {{"w1", "t1"}, {"zwei", "due"}, {"w3", "t3"}}));
 }

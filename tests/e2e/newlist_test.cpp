@@ -141,7 +141,7 @@ TEST_F(NewListTest, DescriptionTakesItsWhole65CharactersAfterAnyPrompt) {
         SCOPED_TRACE(c.what);
         ClrScr();
         std::filesystem::remove(dir / "LIST.KXL");
-        messageTable[80] = c.prompt;
+        messageTable[msgDescriptionPrompt] = c.prompt;
         QueueKeys("1" "a\rb\r\r" "LIST.KXL\r" + typed + "\r");
         NewList();
         EXPECT_EQ(KeysLeft(), 0u);
