@@ -186,7 +186,9 @@ void DrawEnlargeRequest(int width, int height) {
     erase();
     char line[128];
     std::snprintf(line, sizeof line, enlargeRequest, width, height);
-    mvaddnstr(0, 0, line, width);
+    // Broken at blanks into the rows there are: a narrow terminal shows the whole request.
+    const std::vector<std::string> rows = WrapAtBlanks(line, static_cast<std::size_t>(width));
+    for (int y = 0; y < height && y < static_cast<int>(rows.size()); ++y) mvaddstr(y, 0, rows[y].c_str());
     curs_set(0);
     refresh();
 }
