@@ -25,6 +25,17 @@ void ClearPrinterSequences() {
     }
 }
 
+bool PrinterDriverTransliterates() {
+    bool letters = false;
+    for (const PrinterSequence& sequence : printerSequences) {
+        for (std::uint16_t i = 0; i < sequence.length; ++i) {
+            if (sequence.bytes[i] < ' ' || sequence.bytes[i] > '~') return false;
+        }
+        if (sequence.length > 0) letters = true;
+    }
+    return letters;
+}
+
 bool LoadPrinterDriver(std::string_view fileName) {
     ClearPrinterSequences();
     DosFile file;

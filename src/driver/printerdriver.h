@@ -34,3 +34,7 @@ int PrinterSequenceIndex(std::uint8_t code);
 std::string_view PrinterSequenceOf(std::uint8_t code);
 // Gives every block back and empties the table.
 void ClearPrinterSequences();
+// Whether the loaded driver transliterates: it writes the font's letters in plain printable
+// ASCII (TEXTPRN.KXD, for a printer that knows only ASCII), every sequence made of characters
+// from blank to tilde and at least one not empty.
+bool PrinterDriverTransliterates();

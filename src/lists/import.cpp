@@ -145,6 +145,9 @@ void ImportOldList() {
     CloseOrStop(bytes);
 
     SetResultHeader();
+    // The progress count ends without a line end; what follows (the overwrite question, a
+    // failed save) starts on a line of its own.
+    if (WhereX() != 1) WriteLine();
     // An existing list of the new name is replaced only when the user says so; a refused or
     // failed name is followed by a typed one.
     for (;;) {

@@ -113,6 +113,37 @@ void WriteLine(std::string_view text) {
     WriteChar(10);
 }
 
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width) {
+    std::vector<std::string> rows;
+    if (width == 0) return rows;
+    while (text.size() > width) {
+        // A blank just past the row's end breaks there too: the row is then exactly full.
+        std::size_t cut = text.find_last_of(' ', width);
+        std::size_t rest = cut;
+        if (cut == std::string_view::npos || text.find_first_not_of(' ') >= cut) {
+            cut = width;
+            rest = width;
+        } else {
+            cut = text.find_last_not_of(' ', cut) + 1;
+        }
+        rows.emplace_back(text.substr(0, cut));
+        text.remove_prefix(rest);
+        const std::size_t next = text.find_first_not_of(' ');
+        text.remove_prefix(next == std::string_view::npos ? text.size() : next);
+    }
+    if (!text.empty() || rows.empty()) rows.emplace_back(text);
+    return rows;
+}
+
+void WriteWrappedLine(std::string_view text) {
+    const std::size_t width = static_cast<std::size_t>(windowRight - windowLeft + 1);
+    for (const std::string& row : WrapAtBlanks(text, width)) {
+        WriteText(row);
+        // A full row has taken the cursor to the next row already.
+        if (row.size() < width) WriteLine();
+    }
+}
+
 void ClrScr() {
     for (int y = windowTop; y <= windowBottom; ++y) BlankRow(y);
     cursorX = windowLeft;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr int screenWidth = 80;
 inline constexpr int screenHeight = 25;
@@ -53,6 +54,14 @@ void TextBackground(int colour);
 void WriteChar(std::uint8_t ch);
 void WriteText(std::string_view text);
 void WriteLine(std::string_view text = {});   // text, then 13 and 10
+// A text in rows of at most `width` characters, broken at blanks (the blanks at a break are
+// dropped); a word longer than a row is broken where the row ends. Fixed texts that hold a
+// path or a size (the terminal's request to be enlarged, the setup's lines naming a folder)
+// are shown this way instead of being cut or broken inside a word.
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width);
+// WriteLine for a text that starts at the window's left edge and may not fit its width: its
+// rows of WrapAtBlanks, each on a row of its own.
+void WriteWrappedLine(std::string_view text);
 // Every byte stored as its glyph, control codes too (texts from files, which must not move the
 // cursor), 0 as a blank; the same wrapping and scrolling.
 void WriteGlyph(std::uint8_t ch);

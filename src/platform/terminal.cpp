@@ -5,9 +5,11 @@
 #include <curses.h>
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <strings.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,12 +51,17 @@ const char fallbackTerm[] = "xterm-256color";   // the description used where TE
 
 const char enlargeRequest[] = "Please make the terminal at least 80 x 24 (now %d x %d); 80 x 25 shows the status line too.";
 
-// Ask xterm for Alt as an Esc prefix (metaSendsEscape), and switch it off again at the end;
-// without it a stock xterm sends Alt+A as the character á. Plain set and reset only: xterm's
-// save and restore of a mode (CSI ? Pm s, CSI ? Pm r) is read as a scrolling region by
-// terminals and emulators that do not know it, and some of them fail on it.
+// Ask xterm for Alt as an Esc prefix (metaSendsEscape); without it a stock xterm sends Alt+A
+// as the character á. The mode is put back at the end as the terminal reported it at the start
+// (DECRQM), and left alone where it gave no report. Plain set and reset only: xterm's save and
+// restore of a mode (CSI ? Pm s, CSI ? Pm r) is read as a scrolling region by terminals and
+// emulators that do not know it, and some of them fail on it.
+constexpr int altAsEscMode = 1036;
 const char altAsEscOn[] = "\033[?1036h";
-const char altAsEscRestore[] = "\033[?1036l";
+// The question for the mode, then the device attributes, which every terminal answers after
+// what was asked before: a terminal that does not know DECRQM is not waited for.
+const char altAsEscQuestion[] = "\033[?1036$p\033[c";
+constexpr int answerWaitMs = 500;   // the longest a terminal (over a slow line) may take to answer
 
 // How one code of the cell screen is drawn: the character, and the line-drawing attribute
 // where an 8-bit terminal draws it from its line-drawing set.
@@ -72,7 +79,7 @@ bool wideOutput = true;               // curses runs with a UTF-8 character type
 bool inputEightBit = false;           // the locale names an 8-bit character set: bytes are its characters
 EightBitCharset narrowCharset{};      // the characters of the locale's bytes, without wideOutput
 Glyph glyphs[2][256];                 // each code drawn without and with the font's letters
-bool altAsEscAsked = false;           // altAsEscOn was sent (xterm)
+std::string altAsEscRestore;          // what puts the user's Alt mode back at the end, often nothing
 bool alternateScreen = false;         // the terminal keeps the shell's screen aside while we draw
 std::string inputBytes;               // bytes read that do not form a whole key yet
 std::deque<int> pendingKeys;          // events decoded, not yet delivered
@@ -186,7 +193,9 @@ void DrawEnlargeRequest(int width, int height) {
     erase();
     char line[128];
     std::snprintf(line, sizeof line, enlargeRequest, width, height);
-    mvaddnstr(0, 0, line, width);
+    // Broken at blanks into the rows there are: a narrow terminal shows the whole request.
+    const std::vector<std::string> rows = WrapAtBlanks(line, static_cast<std::size_t>(width));
+    for (int y = 0; y < height && y < static_cast<int>(rows.size()); ++y) mvaddstr(y, 0, rows[y].c_str());
     curs_set(0);
     refresh();
 }
@@ -298,7 +307,7 @@ void RestoreTerminal() {
     curs_set(1);
     endwin();
     if (haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes);
-    if (altAsEscAsked) std::fputs(altAsEscRestore, stdout);
+    std::fputs(altAsEscRestore.c_str(), stdout);
     // What the program leaves on the screen stays readable after it ends: the drawing was on
     // the terminal's alternate screen, which endwin has just put away. A terminal without one
     // (the Linux console) still shows the last drawing: it is cleared first.
@@ -377,6 +386,40 @@ bool AskAltAsEsc() {
     return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
 }
 
+// Milliseconds since start on the monotonic clock.
+long long MillisecondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+}
+
+// Asks the terminal how its Alt mode is set before the trainer sets it, and waits a short while
+// for the answers. Keys typed meanwhile are appended to typed: they are the user's first keys.
+ModeReport AskAltAsEscMode(std::string& typed) {
+    std::fputs(altAsEscQuestion, stdout);
+    std::fflush(stdout);
+    timespec asked{};
+    clock_gettime(CLOCK_MONOTONIC, &asked);
+    TerminalAnswers answers;
+    std::string input;
+    while (!answers.attributes) {
+        const long long left = answerWaitMs - MillisecondsSince(asked);
+        if (left <= 0) break;
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&terminal, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char chunk[256];
+        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        input.append(chunk, static_cast<std::size_t>(got));
+        TakeTerminalAnswers(input, altAsEscMode, answers);
+    }
+    typed += input;
+    return answers.mode;
+}
+
 const ScreenBackend terminalBackend = {UpdateTerminal, WaitTerminalKey, RingBell, RestoreTerminal};
 
 }  // namespace
@@ -409,9 +452,12 @@ void StartTerminalScreen() {
     SetUpColours();
     PrepareGlyphs();
     alternateScreen = Capability("smcup") != nullptr && Capability("rmcup") != nullptr;
-    altAsEscAsked = AskAltAsEsc();
-    if (altAsEscAsked) {
-        // Straight to the terminal: curses keeps its own output apart from stdout's buffer.
+    altAsEscRestore.clear();
+    std::string typed;
+    if (AskAltAsEsc()) {
+        // Straight to the terminal: curses keeps its own output apart from stdout's buffer. Raw
+        // mode is on already, so the answers are neither echoed nor held back for a line end.
+        altAsEscRestore = ModeRestoreSequence(altAsEscMode, AskAltAsEscMode(typed));
         std::fputs(altAsEscOn, stdout);
         std::fflush(stdout);
     }
@@ -421,9 +467,9 @@ void StartTerminalScreen() {
     if (colourKind == ColourKind::exact) AppendCapability("oc");
     AppendCapability("cnorm");
     AppendCapability(alternateScreen ? "rmcup" : "clear");
-    if (altAsEscAsked) AppendExit(altAsEscRestore);
+    AppendExit(altAsEscRestore.c_str());
     pendingKeys.clear();
-    inputBytes.clear();
+    inputBytes = typed;
     shownWidth = shownHeight = -1;
     screenTooSmall = false;
     cursesActive = true;

@@ -364,6 +364,35 @@ std::size_t DecodeKeys(std::string_view input, bool more, const KeyInput& how, s
     return pos;
 }
 
+void TakeTerminalAnswers(std::string& input, int mode, TerminalAnswers& answers) {
+    std::size_t pos = 0;
+    while ((pos = input.find("\033[?", pos)) != std::string::npos) {
+        std::size_t end = pos + 3;
+        while (end < input.size() && ((input[end] >= '0' && input[end] <= '9') || input[end] == ';')) ++end;
+        // Cut short: the rest is still on its way.
+        if (end == input.size() || (input[end] == '$' && end + 1 == input.size())) return;
+        const Params params = ParseParams(std::string_view(input).substr(pos + 3, end - pos - 3));
+        if (input[end] == 'c') {
+            answers.attributes = true;
+            input.erase(pos, end + 1 - pos);
+        } else if (input[end] == '$' && input[end + 1] == 'y') {
+            if (params.ok && params.count == 2 && params.value[0] == mode) {
+                constexpr ModeReport reports[] = {ModeReport::unknown, ModeReport::set, ModeReport::reset,
+                                                  ModeReport::permanentlySet, ModeReport::permanentlyReset};
+                answers.mode = params.value[1] <= 4 ? reports[params.value[1]] : ModeReport::unknown;
+            }
+            input.erase(pos, end + 2 - pos);
+        } else {
+            ++pos;   // no answer: a key's bytes, left to the key decoder
+        }
+    }
+}
+
+std::string ModeRestoreSequence(int mode, ModeReport before) {
+    if (before != ModeReport::reset) return {};
+    return "\033[?" + std::to_string(mode) + "l";
+}
+
 char LineDrawingLetter(char32_t ch) {
     char letter = 0;
     if (IsFramePiece(ch, letter)) return letter;

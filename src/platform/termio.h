@@ -34,6 +34,34 @@ struct KeyInput {
 // urxvt, tmux, screen and the Linux console are known, whatever TERM says.
 std::size_t DecodeKeys(std::string_view input, bool more, const KeyInput& how, std::vector<int>& events);
 
+// What a terminal reported of a private mode asked for with DECRQM (CSI ? mode $ p).
+enum class ModeReport {
+    unanswered,         // no report came
+    unknown,            // the terminal does not know the mode (value 0)
+    set,                // 1
+    reset,              // 2
+    permanentlySet,     // 3: cannot be changed
+    permanentlyReset,   // 4
+};
+
+// The terminal's answers to what the trainer asks at its start: the report of one private mode,
+// and whether the device attributes (DA1, asked last with CSI c) have come. A terminal answers
+// in the order it was asked, and every terminal answers DA1: once it is there, nothing more comes.
+struct TerminalAnswers {
+    ModeReport mode = ModeReport::unanswered;
+    bool attributes = false;
+};
+
+// Takes the whole answers out of input: mode reports (CSI ? n ; v $ y), the one of `mode` noted
+// in answers, and the device attributes (CSI ? ... c). What else came (keys typed meanwhile, an
+// answer not whole yet) stays in input, in its order.
+void TakeTerminalAnswers(std::string& input, int mode, TerminalAnswers& answers);
+
+// What puts private mode `mode` back at the end as the terminal reported it before the trainer
+// set it: the reset sequence for a mode that was reset; nothing for one that was set already,
+// that cannot be changed, that the terminal does not know or did not report.
+std::string ModeRestoreSequence(int mode, ModeReport before);
+
 // Where a character cannot be shown (an 8-bit or plain ASCII terminal): the letter of the VT100
 // line-drawing set that draws it (q a horizontal line, l a corner, ...), 0 when it has none.
 char LineDrawingLetter(char32_t ch);

@@ -71,9 +71,11 @@ std::string NumberField(int i) {
 
 // The codes the screen font redraws go out as the printer driver's sequences, one byte per
 // write step; every other character is one step as itself. For text, a Latin look-alike in a
-// word of a Russian list that holds a letter only Russian has is that Russian letter.
+// word of a Russian list that holds a letter only Russian has is that Russian letter, unless
+// the driver transliterates: then the word is all Latin letters, to every target, as the
+// driver writes it.
 bool SendForeignWord(DosFile& printer, const std::string& word) {
-    const bool russianList = listLanguage == russianLanguage;
+    const bool russianList = listLanguage == russianLanguage && !PrinterDriverTransliterates();
     bool russianWord = false;
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (i == 0 || word[i - 1] == ' ') {

@@ -80,7 +80,8 @@ void WriteNoDriverLinesAndEnd() {
     for (const char* line : noDriverLines) WriteLine(line);
     // Started where no directory holds a driver: where the trainer looked, and how to make one.
     if (!programDirectoriesLookedIn.empty())
-        WriteLine("Looked in " + programDirectoriesLookedIn + "; kwendrix-install makes a program directory.");
+        WriteWrappedLine("Looked in " + programDirectoriesLookedIn +
+                         "; kwendrix-install makes a program directory.");
     EndProgram(0);
 }
 
@@ -89,8 +90,8 @@ void WriteNoDriverLinesAndEnd() {
 bool SayIfConfigUnwritable() {
     if (DosCanCreate(configFileCreateName)) return false;
     const std::string directory = DosCurrentDirectory();
-    WriteLine("Kan KXCONFIG.DAT niet schrijven in " + directory + "! Kwendrix kan daardoor niet werken.");
-    WriteLine("Cannot write KXCONFIG.DAT in " + directory + "! Kwendrix cannot work without it.");
+    WriteWrappedLine("Kan KXCONFIG.DAT niet schrijven in " + directory + "! Kwendrix kan daardoor niet werken.");
+    WriteWrappedLine("Cannot write KXCONFIG.DAT in " + directory + "! Kwendrix cannot work without it.");
     return true;
 }
 

@@ -109,4 +109,28 @@ TEST_F(PrinterDriverTest, AnExhaustedHeapStops) {
     EXPECT_EQ(LoadStops("BIG.KXD"), 203);
 }
 
+TEST_F(PrinterDriverTest, ADriverOfPrintableAsciiOnlyTransliterates) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sequences;   // from code 209 on; the rest empty
+        bool transliterates;
+    };
+    const Case cases[] = {
+        {"Latin letters", {"a", "G", "Shch", "\"", "'"}, true},
+        {"the UTF-8 of the letters", {"\xC3\xA3", "\xD0\x93"}, false},
+        {"Latin letters and one byte of the printer's own set", {"a", "\xE5"}, false},
+        {"an escape sequence", {"a", "\x1B" "t"}, false},
+        {"every sequence empty", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("CASE.KXD", PrinterDriverBytes("Case", c.sequences));
+        ASSERT_EQ(LoadStops("CASE.KXD"), -1);
+        EXPECT_EQ(PrinterDriverTransliterates(), c.transliterates);
+    }
+    // Without a driver nothing is transliterated.
+    ClearPrinterSequences();
+    EXPECT_FALSE(PrinterDriverTransliterates());
+}
+
 }  // namespace

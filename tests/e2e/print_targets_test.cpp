@@ -98,6 +98,35 @@ TEST_F(PrintTargetTest, AFileAndACommandGetUtf8TextWithRussianWordsInOneScript) 
     }
 }
 
+TEST_F(PrintTargetTest, ADriverThatTransliteratesGivesAFileAndACommandItsOwnLatinLetters) {
+    // The Russian letters of the list in the plain text printer's transliteration.
+    ClearPrinterSequences();
+    LoadDriver({{0xEF, "m"}, {0xE6, "v"}, {0xE8, "d"}, {0xEE, "l"}, {0xFC, "ya"}, {0xF7, "\""}, {0xE9, "zh"},
+                {0xF3, "ch"}, {0xF6, "shch"}, {0xE4, "Ya"}, {0xE0, "E"}});
+    // Look-alikes stay the Latin letters they are; the translations are text as before.
+    const std::string latinText =
+        "RLIST.B1 7-3-1996 14:05\r\n"
+        "\r\n"
+        "    mama pa - Mama ü\r\n"
+        "    voda - water\r\n"
+        "    Klya\" - 3 cat\r\n"
+        "    3zhchshch - x\r\n"
+        "  5 lëYa - Э\r\n"
+        "\r\n";
+    const std::string ports[] = {(dir / "PRINTER.OUT").string(), "|cat > '" + (dir / "PRINTER.OUT").string() + "'"};
+    for (const std::string& port : ports) {
+        SCOPED_TRACE(port);
+        std::filesystem::remove(dir / "PRINTER.OUT");
+        UsePrinter(port);
+        StartScriptedScreen();
+        QueueKeys(PickList("RLIST.B1"));
+        PrintList();
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(Printout(), latinText);
+        EXPECT_EQ(RowTrimmed(2), "5 entries printed.");
+    }
+}
+
 TEST_F(PrintTargetTest, APortWithoutItsDeviceIsThePrintSpooler) {
     // LPT4's default device; a machine that has one is no place for this test.
     if (std::filesystem::exists("/dev/lp3")) GTEST_SKIP() << "/dev/lp3 exists";

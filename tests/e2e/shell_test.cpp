@@ -269,16 +269,15 @@ TEST_F(ShellTest, ReconfiguringInADirectoryThatCannotTakeTheSettingsKeepsThem) {
     chmod((dir / "KXCONFIG.DAT").c_str(), 0444);
     const std::string before = ReadFile("KXCONFIG.DAT");
     EXPECT_EQ(Run("5"), "keys");
-    // Both lines name the directory; a long name wraps onto the next row.
-    std::string screen;
-    for (int y = 1; y <= 6; ++y) screen += Row(y);
-    const std::string lines = "Kan KXCONFIG.DAT niet schrijven in " + dir.string() +
-                              "! Kwendrix kan daardoor niet werken.";
-    EXPECT_EQ(screen.rfind(lines, 0), 0u) << screen;
-    const std::size_t english = (lines.size() + 79) / 80 * 80;
-    EXPECT_EQ(screen.find("Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it."),
-              english) << screen;
-    EXPECT_NE(screen.find(Item("E", msgPressAKey)), std::string::npos) << screen;
+    // Both lines name the directory; a line longer than a row is broken at blanks.
+    const int english = RowStarting("Cannot write KXCONFIG.DAT in ");
+    ASSERT_GT(english, 2);
+    EXPECT_EQ(RowsJoined(1, english - 1),
+              "Kan KXCONFIG.DAT niet schrijven in " + dir.string() + "! Kwendrix kan daardoor niet werken.");
+    const int key = RowOf(Item("E", msgPressAKey));
+    ASSERT_GT(key, english);
+    EXPECT_EQ(RowsJoined(english, key - 1),
+              "Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it.");
     StartScriptedScreen();
     EXPECT_EQ(Run("5 "), "keys");
     ExpectMainMenu("E");

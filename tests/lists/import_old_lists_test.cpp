@@ -158,6 +158,44 @@ TEST_F(ImportTest, AnExistingListOfTheNewNameIsReplacedWhenTheUserSaysSo) {
     EXPECT_EQ(ReadFile("EKERN^12.B2"), listRecords);   // the old file stays
 }
 
+TEST_F(ImportTest, WhatFollowsTheProgressCountStartsOnALineOfItsOwn) {
+    struct Case {
+        const char* what;
+        bool existing;            // the new name is taken: the overwrite question
+        int createsFailing;       // the first saves fail (write-protected): the failure, a key, again
+        std::string keys;         // after the name parts
+        const char* nextRow;      // the row below the count, empty: any text
+    };
+    const Case cases[] = {
+        {"the overwrite question", true, 0, "Y", "M11 Y"},   // msgOverwriteListQuestion and the key
+        {"a failed save", false, 1, " ", ""},
+    };
+    messageTable[msgImportProgress] = "Pairs read: #1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        Window(1, 1, 80, 24);
+        std::filesystem::remove(dir / "EKERN!12.B2");
+        if (c.existing) WriteFile("EKERN!12.B2", ListFileBytes(2, "old", NumberedPairs(5)));
+        WriteFile("EKERN^12.B2", listRecords);
+        faults.createWriteProtected = c.createsFailing;
+        Import(Keys('6', '3') + c.keys);
+        EXPECT_EQ(ReadFile("EKERN!12.B2"),
+                  ListFileBytes(2, Description(msgEnglishName), {{"house", "huis"}, {"dog", "hond"}}));
+        int count = 0;
+        for (int y = 1; y <= 24 && count == 0; ++y) {
+            if (RowTrimmed(y).rfind("Pairs read: 2", 0) == 0) count = y;
+        }
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(RowTrimmed(count), "Pairs read: 2");
+        if (*c.nextRow != '\0') {
+            EXPECT_EQ(RowTrimmed(count + 1), c.nextRow);
+        } else {
+            EXPECT_NE(RowTrimmed(count + 1), "");
+        }
+    }
+}
+
 TEST_F(ImportTest, AHundredPairsCrossIntoASecondBlockWithTheProgressLine) {
     messageTable[msgImportProgress] = "Read: #1";
     std::string old = "100\r\n";

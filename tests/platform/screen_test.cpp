@@ -1,6 +1,9 @@
 // Tests of the cell screen: console writes in windows, clears and line moves, colours, keys.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"
@@ -61,6 +64,47 @@ TEST_F(ScreenTest, WritesInAWindow) {
         EXPECT_EQ(WhereY(), c.endY);
         EXPECT_EQ(scriptedBells, c.bells);
     }
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    std::size_t width;
+    std::vector<std::string> rows;
+};
+
+const WrapCase wrapCases[] = {
+    {"a text that fits stays whole", "ab cd", 5, {"ab cd"}},
+    {"broken at the last blank that fits", "ab cd ef", 5, {"ab cd", "ef"}},
+    {"a blank just past the row's end", "abcde fg", 5, {"abcde", "fg"}},
+    {"a run of blanks at the break goes", "ab   cd", 4, {"ab", "cd"}},
+    {"a word longer than a row is broken where the row ends", "abcdefgh ij", 4, {"abcd", "efgh", "ij"}},
+    {"blanks before the first word do not make a break", "   abcdef", 4, {"   a", "bcde", "f"}},
+    {"an empty text is one empty row", "", 4, {""}},
+    {"the request to enlarge the terminal at 70 columns",
+     "Please make the terminal at least 80 x 24 (now 70 x 25); 80 x 25 shows the status line too.", 70,
+     {"Please make the terminal at least 80 x 24 (now 70 x 25); 80 x 25 shows", "the status line too."}},
+};
+
+TEST_F(ScreenTest, FixedTextsAreBrokenIntoRowsAtBlanks) {
+    for (const WrapCase& c : wrapCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WrapAtBlanks(c.text, c.width), c.rows);
+    }
+}
+
+TEST_F(ScreenTest, AWrappedLineTakesOneRowPerPieceAndEndsBelowIt) {
+    // Window 3,2 .. 6,5: four columns. A piece that fills its row needs no line end of its own.
+    FillDots();
+    Window(3, 2, 6, 5);
+    WriteWrappedLine("ab cdef g");
+    WriteText("x");
+    EXPECT_EQ(Row(2), "..ab....");
+    EXPECT_EQ(Row(3), "..cdef..");
+    EXPECT_EQ(Row(4), "..g.....");
+    EXPECT_EQ(Row(5), "..x.....");
+    EXPECT_EQ(WhereY(), 4);
+    EXPECT_EQ(WhereX(), 2);
 }
 
 TEST_F(ScreenTest, FullWidthRowOfTheWholeScreen) {

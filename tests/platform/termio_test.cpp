@@ -389,4 +389,69 @@ TEST(AppendUtf8, EncodesEveryLength) {
     EXPECT_EQ(out, "A\xC3\xA4\xE2\x98\xBA\xF0\x9F\x98\x80");
 }
 
+struct AnswerCase {
+    const char* what;
+    std::string input;
+    ModeReport mode;
+    bool attributes;
+    std::string left;   // what stays in the input
+};
+
+const AnswerCase answerCases[] = {
+    {"xterm: the mode was set, then its attributes", "\x1B[?1036;1$y\x1B[?64;1;2;6;9;15;18;21;22c",
+     ModeReport::set, true, ""},
+    {"the mode was reset", "\x1B[?1036;2$y", ModeReport::reset, false, ""},
+    {"a terminal that does not know the mode", "\x1B[?1036;0$y\x1B[?62c", ModeReport::unknown, true, ""},
+    {"fixed on", "\x1B[?1036;3$y", ModeReport::permanentlySet, false, ""},
+    {"fixed off", "\x1B[?1036;4$y", ModeReport::permanentlyReset, false, ""},
+    {"a value no terminal sends", "\x1B[?1036;7$y", ModeReport::unknown, false, ""},
+    {"tmux: no report, only the attributes", "\x1B[?1;2c", ModeReport::unanswered, true, ""},
+    {"the report of another mode is taken but not noted", "\x1B[?2004;1$y", ModeReport::unanswered, false, ""},
+    {"keys typed around the answers stay, in order", "a\x1B[?1036;2$yb\x1B[?1;2cF",
+     ModeReport::reset, true, "abF"},
+    {"keys that look like answers stay", "\x1B[A\x1B[1;5c\x1B[2$y", ModeReport::unanswered, false,
+     "\x1B[A\x1B[1;5c\x1B[2$y"},
+    {"an answer cut short waits for its rest", "\x1B[?1036;2$", ModeReport::unanswered, false, "\x1B[?1036;2$"},
+    {"an attribute answer cut short", "x\x1B[?64;1", ModeReport::unanswered, false, "x\x1B[?64;1"},
+};
+
+TEST(TakeTerminalAnswers, TakesTheModeReportAndTheAttributesAndLeavesTheKeys) {
+    for (const AnswerCase& c : answerCases) {
+        SCOPED_TRACE(c.what);
+        std::string input = c.input;
+        TerminalAnswers answers;
+        TakeTerminalAnswers(input, 1036, answers);
+        EXPECT_EQ(answers.mode, c.mode);
+        EXPECT_EQ(answers.attributes, c.attributes);
+        EXPECT_EQ(input, c.left);
+    }
+}
+
+TEST(TakeTerminalAnswers, AnAnswerThatCameInPiecesIsTakenWhenWhole) {
+    std::string input;
+    TerminalAnswers answers;
+    for (const char* piece : {"\x1B[?10", "36;2", "$", "y\x1B[?1;", "2c"}) {
+        input += piece;
+        TakeTerminalAnswers(input, 1036, answers);
+    }
+    EXPECT_EQ(answers.mode, ModeReport::reset);
+    EXPECT_TRUE(answers.attributes);
+    EXPECT_EQ(input, "");
+}
+
+TEST(ModeRestoreSequence, PutsBackOnlyAModeTheTerminalReportedReset) {
+    struct Case {
+        ModeReport before;
+        const char* restore;
+    };
+    const Case cases[] = {
+        {ModeReport::unanswered, ""},  {ModeReport::unknown, ""},          {ModeReport::set, ""},
+        {ModeReport::reset, "\x1B[?1036l"}, {ModeReport::permanentlySet, ""}, {ModeReport::permanentlyReset, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.before));
+        EXPECT_EQ(ModeRestoreSequence(1036, c.before), c.restore);
+    }
+}
+
 }  // namespace

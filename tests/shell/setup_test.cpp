@@ -75,11 +75,12 @@ TEST_F(SetupTest, StartedWhereNoDirectoryHoldsADriverTheLastLineSaysWhereItLooke
     EXPECT_EQ(lookedIn, std::filesystem::current_path().string() + ", " + (dir / "home").string() + "/kwendrix");
     EXPECT_EQ(Run(""), "end 0");
     EXPECT_EQ(RowTrimmed(2), "Cannot find languagedrivers! Kwendrix cannot work without them.");
+    // A line longer than a row is broken at blanks.
     const std::string line = "Looked in " + lookedIn + "; kwendrix-install makes a program directory.";
-    std::string shown;
-    for (int y = 3; y <= 6; ++y) shown += ScreenRowText(y);
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    EXPECT_EQ(shown, line);
+    int last = 3;
+    while (last < 24 && RowTrimmed(last + 1) != "") ++last;
+    EXPECT_GT(last, 3);
+    EXPECT_EQ(RowsJoined(3, last), line);
 }
 
 TEST_F(SetupTest, WithoutAValidSignatureTheListIsEmptyAndTheProgramEnds) {
@@ -187,13 +188,16 @@ TEST_F(SetupTest, ADirectoryThatCannotTakeTheSettingsEndsBeforeTheFirstQuestion)
     // A folder where the settings file would be: it cannot be created, whoever runs the test.
     std::filesystem::create_directory(dir / "KXCONFIG.DAT");
     EXPECT_EQ(Run(""), "end 1");
-    std::string screen;
-    for (int y = 1; y <= 6; ++y) screen += Row(y);
-    const std::string dutch = "Kan KXCONFIG.DAT niet schrijven in " + dir.string() + "! Kwendrix kan daardoor niet werken.";
-    EXPECT_EQ(screen.rfind(dutch, 0), 0u) << screen;
-    EXPECT_EQ(screen.find("Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it."),
-              (dutch.size() + 79) / 80 * 80) << screen;
-    EXPECT_EQ(screen.find("Selecteer"), std::string::npos);
+    // Both lines name the directory; a line longer than a row is broken at blanks.
+    const int english = RowStarting("Cannot write KXCONFIG.DAT in ");
+    ASSERT_GT(english, 2);
+    EXPECT_EQ(RowsJoined(1, english - 1),
+              "Kan KXCONFIG.DAT niet schrijven in " + dir.string() + "! Kwendrix kan daardoor niet werken.");
+    int last = english;
+    while (last < 24 && RowTrimmed(last + 1) != "") ++last;
+    EXPECT_EQ(RowsJoined(english, last),
+              "Cannot write KXCONFIG.DAT in " + dir.string() + "! Kwendrix cannot work without it.");
+    EXPECT_EQ(RowStarting("Selecteer"), 0);
 }
 
 TEST_F(SetupTest, TheWholeDialogueWritesTheSettingsFile) {

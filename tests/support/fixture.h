@@ -73,6 +73,20 @@ protected:
         return row;
     }
 
+    // The first of rows 1 to 24 that starts with `start`, 0 for none.
+    int RowStarting(const std::string& start) {
+        for (int y = 1; y <= 24; ++y)
+            if (ScreenRowText(y).rfind(start, 0) == 0) return y;
+        return 0;
+    }
+    // Rows first to last, trailing blanks removed, joined with one blank: a text broken into
+    // rows at its blanks reads as it was written; one broken inside a word does not.
+    std::string RowsJoined(int first, int last) {
+        std::string text;
+        for (int y = first; y <= last; ++y) text += (y == first ? "" : " ") + RowTrimmed(y);
+        return text;
+    }
+
     std::filesystem::path dir;
     std::filesystem::path oldDir;
 };

@@ -28,7 +28,8 @@ fi
 
 wait_for "Kan KXCONFIG.DAT niet schrijven in" "Cannot write KXCONFIG.DAT in"
 expect_end 1
-shown=$(screen_and_history | tr -d '\n')
+# A line longer than a row is broken at a blank: the rows joined with one read as the line.
+shown=$(screen_and_history | tr '\n' ' ')
 grep -qF "Kan KXCONFIG.DAT niet schrijven in $prog! Kwendrix kan daardoor niet werken." <<<"$shown" ||
     fail "the Dutch line does not name $prog"
 grep -qF "Cannot write KXCONFIG.DAT in $prog! Kwendrix cannot work without it." <<<"$shown" ||
