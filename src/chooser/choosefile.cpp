@@ -106,6 +106,7 @@ void MarkFileRow(int row, bool on) {
     std::uint8_t hidden = CellAttr(79, y);
     SetCellAttr(79, y, static_cast<std::uint8_t>((hidden & 0xF0) | ((hidden >> 4) & 0x07)));
     GotoXY(79, row);
+    MarkHighlightedLine(on ? 1 : 0, on ? y : 0);
 }
 
 // Lets the user pick one of the entries; returns the chosen one.

@@ -273,4 +273,11 @@ void ResetScreenState() {
     loadedGlyphs.fill(0);
     loadedGlyphLines = fontGlyphBytes;
     pendingScanCode = -1;
+    highlightX = 0;
+    highlightY = 0;
+}
+
+void MarkHighlightedLine(int x, int y) {
+    highlightX = x;
+    highlightY = y;
 }

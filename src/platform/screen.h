@@ -38,6 +38,8 @@ inline constexpr int fontGlyphBytes = 16;            // one byte per scan line, 
 inline std::array<std::uint8_t, fontGlyphCount * fontGlyphBytes> loadedGlyphs{};
 inline int loadedGlyphLines = 16;        // scan lines shown of each: 16 on a VGA, 14 on an EGA
 inline int pendingScanCode = -1;         // second half of an extended key not yet delivered
+inline int highlightX = 0;               // the start of the highlighted line of the menu or list
+inline int highlightY = 0;               // browser waiting for a key (absolute), 0 while none waits
 
 // Window and cursor
 void Window(int x1, int y1, int x2, int y2);
@@ -71,6 +73,10 @@ void ClrScr();    // the window in textAttr, cursor to 1,1
 void ClrEol();    // from the cursor to the window's right edge
 void InsLine();   // a blank row at the cursor's row, rows below move down within the window
 void DelLine();   // the cursor's row removed, rows below move up, blank row at the bottom
+
+// The bar of a menu or of the list browser now waits on the line starting at x, y (absolute);
+// 0, 0 once the key is read. A back end shows a screen reader or a braille display the line.
+void MarkHighlightedLine(int x, int y);
 
 // Direct cell access, absolute positions.
 std::uint8_t CellChar(int x, int y);

@@ -83,6 +83,7 @@ std::string altAsEscRestore;          // what puts the user's Alt mode back at t
 bool alternateScreen = false;         // the terminal keeps the shell's screen aside while we draw
 std::string inputBytes;               // bytes read that do not form a whole key yet
 std::deque<int> pendingKeys;          // events decoded, not yet delivered
+bool screenReaderCursor = false;      // KWENDRIX_SCREENREADER: the cursor follows the bar, never hidden
 int shownWidth = -1;                  // terminal size at the last drawing
 int shownHeight = -1;
 bool screenTooSmall = false;          // the last drawing was the request to enlarge
@@ -196,7 +197,7 @@ void DrawEnlargeRequest(int width, int height) {
     // Broken at blanks into the rows there are: a narrow terminal shows the whole request.
     const std::vector<std::string> rows = WrapAtBlanks(line, static_cast<std::size_t>(width));
     for (int y = 0; y < height && y < static_cast<int>(rows.size()); ++y) mvaddstr(y, 0, rows[y].c_str());
-    curs_set(0);
+    curs_set(screenReaderCursor ? 1 : 0);
     refresh();
 }
 
@@ -229,13 +230,20 @@ void UpdateTerminal() {
             mvadd_wch(y, x, &shown);
         }
     }
+    // Braille displays and screen readers follow the cursor, not the colours: for them it stands
+    // on the bar of a menu or of the list browser while the bar waits for a key.
+    int x = cursorX, y = cursorY;
+    if (screenReaderCursor && highlightY > 0) {
+        x = highlightX;
+        y = highlightY;
+    }
     // The PC draws its cursor in the foreground colour of the cell under it: on a cell whose
     // foreground equals its background (the list browser's row) it cannot be seen.
-    if (cursorY >= 1 && cursorY <= rows && cursorX >= 1 && cursorX <= screenWidth) {
-        move(cursorY - 1, cursorX - 1);
-        curs_set(CursorVisibleIn(screenCells[(cursorY - 1) * screenWidth + cursorX - 1]) ? 1 : 0);
+    if (y >= 1 && y <= rows && x >= 1 && x <= screenWidth) {
+        move(y - 1, x - 1);
+        curs_set(screenReaderCursor || CursorVisibleIn(screenCells[(y - 1) * screenWidth + x - 1]) ? 1 : 0);
     } else {
-        curs_set(0);
+        curs_set(screenReaderCursor ? 1 : 0);
     }
     refresh();
 }
@@ -440,6 +448,8 @@ void StartTerminalScreen() {
         std::exit(1);
     }
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escDelayMs);
+    const char* screenReader = std::getenv("KWENDRIX_SCREENREADER");
+    screenReaderCursor = screenReader != nullptr && *screenReader != '\0' && std::strcmp(screenReader, "0") != 0;
     raw();   // no signals, no flow control, no literal-next: Ctrl+C, S, Q, Z, O, V are keys
     noecho();
     nonl();  // Enter stays 13 and Ctrl+J 10

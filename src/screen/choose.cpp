@@ -66,9 +66,11 @@ std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset) {
         GotoXY(promptX, promptY);
         const int barRow = rowOffset + n + reservedTopLines;
         SetRowAttr(barRow, colourMode ? colourBarAttr : monoBarAttr);
+        MarkHighlightedLine(windowLeft, barRow);
 
         const int key = ReadKey();
 
+        MarkHighlightedLine(0, 0);
         SetArrows(rowOffset + n, ' ', ' ');
         SetRowAttr(barRow, plainAttr);
 
