@@ -2,8 +2,9 @@
 // updated site is taken at once) and kept; without a connection the kept copy serves.
 'use strict';
 const cacheName = 'kwendrix-page';
-const siteFiles = ['./', 'index.html', 'page.js', 'page.css', 'cp437-8x16.bin', 'kwendrix.js',
-  'kwendrix.wasm', 'kwendrix.data', 'kxlist.js', 'kxlist.wasm'];
+const siteFiles = ['./', 'index.html', 'store.js', 'page.js', 'page.css', 'cp437-8x16.bin', 'kwendrix.js',
+  'kwendrix.wasm', 'kwendrix.data', 'kxlist.js', 'kxlist.wasm', 'manifest.webmanifest', 'icon.svg',
+  'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(siteFiles)).then(() => self.skipWaiting()));

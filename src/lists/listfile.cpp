@@ -10,6 +10,7 @@
 
 #include "driver/messages.h"
 #include "lists/store.h"
+#include "platform/backend.h"
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
 #include "platform/keys.h"
@@ -218,6 +219,7 @@ bool ReadListFile(std::string_view name, bool stopAtLimit) {
     listDescription = header.description;
     bool complete = ReadListRecords(reader, stopAtLimit);
     CloseOrStop(file);
+    unsavedPairs = false;   // what was read is in its file
     return complete;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "driver/messages.h"
+#include "platform/backend.h"
 #include "platform/counted.h"
 #include "platform/heap.h"
 #include "platform/screen.h"
@@ -34,6 +35,7 @@ void AllocateFirstBlock() {
 }
 
 void ReleaseList() {
+    unsavedPairs = false;
     currentBlock = firstBlock;
     if (currentBlock == nullptr) return;
     while (currentBlock->next != nullptr) {
@@ -105,6 +107,7 @@ static std::string SlotText(const PairSlot& slot) {
 
 // A longer text keeps its first maxPairText characters (as CutText cuts).
 static void SetSlotText(PairSlot& slot, std::string_view text) {
+    unsavedPairs = true;
     std::string_view kept = text.substr(0, maxPairText);
     slot.length = static_cast<std::uint8_t>(kept.size());
     kept.copy(slot.chars, kept.size());

@@ -19,3 +19,5 @@ struct ScreenBackend {
 
 // State
 inline const ScreenBackend* screenBackend = nullptr;   // set once at start-up
+// Pairs typed into the list in memory that no file holds yet: the page asks before it is left.
+inline bool unsavedPairs = false;

@@ -33,6 +33,7 @@ void StartScriptedScreen() {
     screenBackend = &scriptedBackend;
     endThrows = true;
     backendRestored = false;
+    unsavedPairs = false;
     ResetScreenState();
 
     scriptedKeys.clear();

@@ -27,6 +27,8 @@ EM_JS(void, PageSetRowText, (int row, const char* text), {
     Module.kwPage.setRowText(row, UTF8ToString(text));
 });
 EM_JS(void, PageSetCursor, (int column, int row), { Module.kwPage.setCursor(column, row); });
+EM_JS(void, PageSetHighlight, (int column, int row), { Module.kwPage.setHighlight(column, row); });
+EM_JS(void, PageSetUnsaved, (int unsaved), { Module.kwPage.setUnsaved(unsaved !== 0); });
 EM_JS(void, PageBell, (), { Module.kwPage.bell(); });
 EM_JS(void, PageShowPrintout, (), { Module.kwPage.showPrintout(); });
 EM_ASYNC_JS(int, PageNextKey, (), { return await Module.kwPage.nextKey(); });
@@ -42,6 +44,9 @@ std::array<std::uint8_t, fontGlyphCount * fontGlyphBytes> shownGlyphs{};
 int shownGlyphLines = 0;
 int shownCursorX = -1;
 int shownCursorY = -1;
+int shownHighlightX = 0;
+int shownHighlightY = 0;
+bool shownUnsaved = false;
 unsigned long syncedChanges = 0;       // filesChanged when the files were last synced
 unsigned long shownPrintouts = 0;      // printoutsDone when the page last took the printouts
 
@@ -82,6 +87,15 @@ void UpdatePage() {
         shownCursorX = cursorX;
         shownCursorY = cursorY;
     }
+    if (highlightX != shownHighlightX || highlightY != shownHighlightY) {
+        PageSetHighlight(highlightX, highlightY);
+        shownHighlightX = highlightX;
+        shownHighlightY = highlightY;
+    }
+    if (unsavedPairs != shownUnsaved) {
+        PageSetUnsaved(unsavedPairs ? 1 : 0);
+        shownUnsaved = unsavedPairs;
+    }
 }
 
 // What is complete when the trainer waits for a key reaches the browser's storage and the
@@ -121,6 +135,13 @@ void RestorePage() {
 const ScreenBackend webBackend = {UpdatePage, WaitPageKey, RingBell, RestorePage};
 
 }  // namespace
+
+// Whether the trainer can show and open a file of this name (UTF-8): the page renames a file it
+// is given whose name has a character without a byte of the trainer's.
+extern "C" EMSCRIPTEN_KEEPALIVE int PageNameIsUsable(const char* name) {
+    std::string bytes;
+    return name[0] != '\0' && name[0] != '.' && TrainerBytesFromUtf8(name, bytes) ? 1 : 0;
+}
 
 void StartWebScreen() {
     screenBackend = &webBackend;

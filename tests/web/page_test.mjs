@@ -316,7 +316,7 @@ try {
   await step('a stop at every start can be mended from the page', async () => {
     await keys(page, '1', 'y', 'n', 'y', 'y', '2', '1', '1');   // the setup again, VGA
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after the second setup');
-    await page.evaluate(() => { FS.unlink('/kwendrix/RUSSISCH.VGA'); return new Promise((done) => FS.syncfs(false, done)); });
+    await page.evaluate(() => { FS.unlink('/kwendrix/RUSSISCH.VGA'); return syncStoredFiles(); });
     await page.reload();
     await page.waitForFunction(() => document.body.dataset.ended === '2', null, { timeout: 10000 });
     assert.match(await page.textContent('#status'), /Runtime error 2 at /);
