@@ -96,6 +96,7 @@ const output = [];                 // what the trainer wrote to standard output 
 
 // Little-endian RGBA as one 32-bit pixel.
 const pixelOfColour = pcPalette.map((rgb) => 0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
+framePixels.fill(pixelOfColour[0]);   // black until the trainer draws
 
 for (let row = 0; row < rows; row++) {
   const line = document.createElement('div');
@@ -462,16 +463,16 @@ document.addEventListener('click', (event) => {
   const control = target.closest('button, .button, input, select, textarea, a, summary');
   if (control && !control.matches('button, .button')) return;
   if (!control && !window.getSelection().isCollapsed) return;
-  setTimeout(focusScreen, 0);
+  focusScreen();   // at once: a key pressed right after the click must not reach the button
 });
 
 // ---- Paste and copy ----
 
 // Pasted text is typed into the field under the cursor character by character, through the same
-// path as typed keys: a character the trainer has no byte for beeps and is left out. Line ends
-// and other control characters are not typed (a paste fills one field).
+// path as typed keys: a character the trainer has no byte for beeps and is left out. A field
+// holds one line: the text is typed up to its first line end, other control characters left out.
 function typeText(text) {
-  for (const character of text) {
+  for (const character of text.split(/\r|\n/)[0]) {
     const code = character.codePointAt(0);
     if (code < 32 || code === 127 || (code >= 0x80 && code < 0xA0)) continue;
     pushKey(code);
@@ -574,6 +575,7 @@ async function handOver() {
     return;
   }
   showTabNotice('The trainer is now open in another tab.', true);
+  canvas.classList.add('stopped');
   document.body.dataset.handedOver = 'yes';
   tab.released = true;
   tab.release();

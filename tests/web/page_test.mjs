@@ -11,6 +11,13 @@
 // import of an old list with the new file's bytes, the single pass with the list of its wrong
 // answers, the drill, the letter-guessing game, and the settings asked again (monochrome).
 //
+// Then the page in other browsers' shoes, each in a context of its own: the screen's size on a
+// phone and at 125 % and 150 % display scaling; two tabs at once (one trainer, handed over,
+// nothing of either lost, the question before leaving typed pairs); a storage that refuses the
+// save; a browser without IndexedDB; the keys after clicks, paste and copy; the import dialog's
+// language, name, description and messages; the icon and the manifest; and what a screen
+// reader is given.
+//
 // node page_test.mjs SITE PACKAGE   (SITE from scripts/build-web, PACKAGE the native package folder)
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -29,7 +36,8 @@ const wasmLimitBytes = 3 * 1024 * 1024;
 
 // ---- A static server for the site ----
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 const server = createServer((request, response) => {
   let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
   if (path.endsWith('/')) path += 'index.html';
@@ -64,6 +72,12 @@ async function waitForStart(page) {
   await page.waitForFunction(() => document.body.dataset.startMs, null, { timeout: 15000 });
   return Number(await page.evaluate(() => document.body.dataset.startMs));
 }
+
+// The setup of a first start: English; colour, no keyboard help, browse by description, dead
+// keys; VGA; LPT1; the driver.
+const setupKeys = ['1', 'y', 'n', 'y', 'y', '2', '1', '1'];
+// The main menu's last item: no other screen shows it, so the action has ended when it is there.
+const mainMenu = 'Leave the program....';
 
 async function keys(page, ...steps) {
   for (const step of steps) {
@@ -103,8 +117,7 @@ try {
     await page.goto(url);
     await waitForStart(page);
     await waitForScreen(page, 'Select languagedriver', 'setup');
-    // English; colour, no keyboard help, browse by description, dead keys; VGA; LPT1; the driver.
-    await keys(page, '1', 'y', 'n', 'y', 'y', '2', '1', '1');
+    await keys(page, ...setupKeys);
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after the setup');
   });
 
@@ -314,7 +327,7 @@ try {
   });
 
   await step('a stop at every start can be mended from the page', async () => {
-    await keys(page, '1', 'y', 'n', 'y', 'y', '2', '1', '1');   // the setup again, VGA
+    await keys(page, ...setupKeys);   // the setup again
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after the second setup');
     await page.evaluate(() => { FS.unlink('/kwendrix/RUSSISCH.VGA'); return syncStoredFiles(); });
     await page.reload();
@@ -329,31 +342,29 @@ try {
 
   // ---- The other main menu items, each on lists saved earlier in the test ----
 
-  // The main menu's last item: no other screen shows it, so the action has ended when it is there.
-  const mainMenu = 'Leave the program....';
   const listFile = async (name) => Buffer.from(await page.evaluate((path) => Array.from(FS.readFile(path)), `/kwendrix/${name}`));
   const counted = (...texts) => Buffer.concat(texts.map((text) => Buffer.concat([Buffer.from([text.length]), Buffer.from(text, 'latin1')])));
   const webHeader = Buffer.concat([Buffer.from('KX09\x01', 'latin1'), counted('Web words')]);
 
   // Picks a list in the list browser: the bar (between the arrows) is moved down to its row.
-  async function chooseList(name, what) {
-    await waitForScreen(page, `${name} `, what);
-    const rows = await screenRows(page);
+  async function chooseList(name, what, on = page) {
+    await waitForScreen(on, `${name} `, what);
+    const rows = await screenRows(on);
     const bar = rows.findIndex((row) => row.startsWith('\u2192 '));
     const wanted = rows.findIndex((row) => row.slice(2).startsWith(`${name} `));
     assert.ok(bar >= 0 && wanted >= bar, `the browser shows ${name} below the bar:\n${rows.join('\n')}`);
-    for (let k = bar; k < wanted; k++) await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Enter');
+    for (let k = bar; k < wanted; k++) await on.keyboard.press('ArrowDown');
+    await on.keyboard.press('Enter');
   }
 
   // Answers the question on the screen: the lowest row holding a word of the pairs is the question.
-  async function answerAny(pairsAsked, rightFor, what) {
-    await waitForScreen(page, 'Your answer:', what);
-    const rows = await screenRows(page);
+  async function answerAny(pairsAsked, rightFor, what, on = page) {
+    await waitForScreen(on, 'Your answer:', what);
+    const rows = await screenRows(on);
     for (let r = rows.length - 1; r >= 0; r--) {
       const pair = pairsAsked.find(([foreign]) => rows[r].includes(foreign));
       if (pair) {
-        await keys(page, `type:${rightFor(pair) ? pair[1] : 'wrong'}`, 'Enter');
+        await keys(on, `type:${rightFor(pair) ? pair[1] : 'wrong'}`, 'Enter');
         return pair;
       }
     }
@@ -540,6 +551,419 @@ try {
   });
 
   await step('no script errors in the other items', () => {
+    assert.deepEqual(pageErrors, []);
+  });
+
+  // ---- Other browsers, other screens ----
+
+  // A page of its own context (its own storage) that has started the trainer; its script
+  // errors count with the others.
+  async function startedPage(options, what) {
+    const own = await browser.newContext({ viewport: { width: 1300, height: 900 }, acceptDownloads: true, ...options });
+    const started = await own.newPage();
+    started.on('pageerror', (error) => pageErrors.push(`${what}: ${error.message}`));
+    await started.goto(url);
+    await waitForStart(started);
+    return started;
+  }
+
+  async function setUp(on, what) {
+    await waitForScreen(on, 'Select languagedriver', what);
+    await keys(on, ...setupKeys);
+    await waitForScreen(on, mainMenu, what);
+  }
+
+  // The canvas's place and size on the page, its backing pixels and the room the page has.
+  const screenBox = (on) => on.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const main = document.querySelector('main'), padding = getComputedStyle(main);
+    return { left: box.left, right: box.right, width: box.width, height: box.height, pixelsWide: canvas.width,
+      pixelsHigh: canvas.height, ratio: devicePixelRatio, pageWidth: document.documentElement.clientWidth,
+      pageHeight: innerHeight, overflow: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+      roomWidth: main.clientWidth - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight) };
+  });
+
+  await step('on a phone the screen fills the width, centred, with a pixel of its canvas per device pixel', async () => {
+    const phone = await startedPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 'phone');
+    await waitForScreen(phone, 'Select languagedriver', 'the setup on a phone');
+    const box = await screenBox(phone);
+    assert.ok(box.left >= 0 && box.right <= box.pageWidth && !box.overflow, `the screen is on the page: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.left - (box.pageWidth - box.right)) <= 1, `centred: ${JSON.stringify(box)}`);
+    assert.ok(box.width >= box.pageWidth - 30, `the screen takes the width there is: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.width / box.height - 640 / 400) < 0.01, `the screen keeps its shape: ${JSON.stringify(box)}`);
+    assert.equal(box.pixelsWide, Math.round(box.width * box.ratio), 'canvas pixels across: one per device pixel');
+    assert.equal(box.pixelsHigh, Math.round(box.height * box.ratio), 'canvas pixels down: one per device pixel');
+    await phone.screenshot({ path: join(site, '..', 'page-phone.png') });
+    await phone.context().close();
+  });
+
+  for (const ratio of [1.25, 1.5]) {
+    await step(`at ${ratio * 100} % display scaling each PC pixel is the most whole device pixels that fit`, async () => {
+      const scaled = await startedPage({ deviceScaleFactor: ratio }, `${ratio * 100} %`);
+      await waitForScreen(scaled, 'Select languagedriver', 'the setup, scaled');
+      const box = await screenBox(scaled);
+      const scale = box.pixelsWide / 640;
+      assert.ok(Number.isInteger(scale) && scale >= 1 && box.pixelsHigh === 400 * scale, `whole device pixels: ${JSON.stringify(box)}`);
+      assert.equal(box.pixelsWide, Math.round(box.width * ratio), 'one canvas pixel per device pixel');
+      assert.ok((scale + 1) * 640 / ratio > box.roomWidth || (scale + 1) * 400 / ratio > box.pageHeight,
+        `a scale of ${scale + 1} would fit too: ${JSON.stringify(box)}`);
+      assert.ok(box.left >= 0 && box.right <= box.pageWidth && Math.abs(box.left - (box.pageWidth - box.right)) <= 1,
+        `centred on the page: ${JSON.stringify(box)}`);
+      // Every stroke of the setup's first row is a whole number of PC pixels wide and high.
+      const runs = await scaled.evaluate((size) => {
+        const image = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640 * size, 16 * size).data;
+        const lengths = [];
+        for (let y = 0; y < 16 * size; y += size) {
+          let run = 1;
+          for (let x = 1; x < 640 * size; x++) {
+            const same = image[(y * 640 * size + x) * 4] === image[(y * 640 * size + x - 1) * 4];
+            if (same) run++;
+            else { lengths.push(run); run = 1; }
+          }
+        }
+        return lengths;
+      }, scale);
+      assert.ok(runs.length > 20 && runs.every((length) => length % scale === 0), `uneven strokes: ${runs.filter((l) => l % scale)}`);
+      if (ratio === 1.25) await scaled.screenshot({ path: join(site, '..', 'page-125.png') });
+      await scaled.context().close();
+    });
+  }
+
+  await step('two tabs: one trainer, taken over only when nothing typed is lost; both reloaded, every file and the summed totals are there', async () => {
+    const tabA = await startedPage({}, 'tab A');
+    const tabs = tabA.context();
+    await setUp(tabA, 'the setup in tab A');
+    // A types a pair of a new list: leaving now asks first.
+    await keys(tabA, '1', '2');
+    await waitForScreen(tabA, 'Foreign word:', 'a new list in tab A');
+    await keys(tabA, 'type:Hund', 'Enter', 'type:dog', 'Enter');
+    await waitForScreen(tabA, '2 Foreign word:', 'the second pair in tab A');
+    const asked = [];
+    tabA.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.dismiss(); });
+    await tabA.evaluate(() => { location.reload(); });
+    await tabA.waitForFunction(() => true, null, { timeout: 1000 }).catch(() => {});
+    for (let wait = 0; asked.length === 0 && wait < 50; wait++) await tabA.waitForTimeout(100);
+    assert.deepEqual(asked, ['beforeunload'], 'leaving with a typed pair asks first');
+    await waitForScreen(tabA, '2 Foreign word:', 'tab A stayed');
+
+    // B waits for the trainer; A will not hand it over with a typed pair not saved.
+    const tabB = await tabs.newPage();
+    tabB.on('pageerror', (error) => pageErrors.push(`tab B: ${error.message}`));
+    tabB.on('dialog', (dialog) => { asked.push(`tab B ${dialog.type()}`); dialog.accept(); });
+    await tabB.goto(url);
+    await tabB.waitForSelector('#tab-notice:not([hidden])');
+    assert.match(await tabB.textContent('#tab-notice'), /open in another tab/);
+    assert.equal(await tabB.evaluate(() => document.body.dataset.startMs), undefined, 'tab B has not started a trainer');
+    await tabB.click('#use-here');
+    await tabB.waitForFunction(() => document.getElementById('tab-notice-text').textContent.includes('not saved yet'));
+
+    // A saves the list and counts one answer; then B takes the trainer over and counts one more.
+    await keys(tabA, 'Enter');
+    await waitForScreen(tabA, 'Build the file name', 'the name in tab A');
+    await keys(tabA, 'n', 'type:DTAB!1.B1', 'Enter', 'type:Tabs', 'Enter');
+    await waitForScreen(tabA, mainMenu, 'main menu after saving in tab A');
+    const practise = async (on, questions, what) => {
+      await keys(on, '4', '2');
+      await chooseList('DTAB!1.B1', what, on);
+      await keys(on, '2');
+      await waitForScreen(on, 'How many words', what);
+      await keys(on, 'type:1', 'Enter');
+      await answerAny([['Hund', 'dog']], () => true, what, on);
+      await waitForScreen(on, `All practice so far: ${questions} right out of ${questions} questions`, what);
+      await keys(on, 'n');
+      await waitForScreen(on, mainMenu, what);
+    };
+    await practise(tabA, 1, 'the test in tab A');
+    await tabB.click('#use-here');
+    await tabA.waitForFunction(() => document.body.dataset.handedOver === 'yes');
+    assert.match(await tabA.textContent('#tab-notice'), /now open in another tab/);
+    await waitForStart(tabB);
+    await waitForScreen(tabB, mainMenu, 'tab B after the hand-over');
+    await practise(tabB, 2, 'the test in tab B');
+
+    // Both reloaded: A waits for B, then runs once B has gone; the list and both answers are there.
+    await tabA.reload();
+    await tabA.waitForSelector('#tab-notice:not([hidden])');
+    await tabB.reload();
+    await waitForStart(tabA);
+    await tabB.waitForSelector('#tab-notice:not([hidden])');
+    await waitForScreen(tabA, mainMenu, 'tab A after both reloads');
+    await practise(tabA, 3, 'the test in tab A after both reloads');
+    assert.deepEqual(asked, ['beforeunload'], 'no other leave question');
+    await tabs.close();
+  });
+
+  await step('a save the browser\'s storage refuses fails as on a full disk; the list can be downloaded at once', async () => {
+    // The browser refuses as its quota does: the store's transaction aborts with a
+    // QuotaExceededError. (The DevTools protocol's quota override has no effect in this headless
+    // Chromium, so the refusal is brought about at the same place by hand.)
+    const own = await browser.newContext({ viewport: { width: 1300, height: 900 }, acceptDownloads: true });
+    await own.addInitScript(() => {
+      window.storageRefuses = false;
+      const open = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (...args) {
+        const made = open.apply(this, args);
+        if (window.storageRefuses && args[1] === 'readwrite') {
+          Object.defineProperty(made, 'error', { get: () => new DOMException('Quota exceeded', 'QuotaExceededError') });
+          queueMicrotask(() => made.abort());
+        }
+        return made;
+      };
+    });
+    const full = await own.newPage();
+    full.on('pageerror', (error) => pageErrors.push(`full storage: ${error.message}`));
+    await full.goto(url);
+    await waitForStart(full);
+    await setUp(full, 'the setup before the storage is full');
+    await full.evaluate(() => { window.storageRefuses = true; });
+    await keys(full, '1', '2');
+    await waitForScreen(full, 'Foreign word:', 'a new list');
+    await keys(full, 'type:Katze', 'Enter', 'type:cat', 'Enter', 'Enter');
+    await waitForScreen(full, 'Build the file name', 'the name');
+    await keys(full, 'n', 'type:DVOLL!1.B1', 'Enter', 'type:Full', 'Enter');
+    // No wait without end at the description, no main menu as if saved: the failure, and the list
+    // offered for download.
+    await full.waitForSelector('#download-refused', { timeout: 10000 });
+    await waitForScreen(full, 'Press a key.', 'the failed save');
+    assert.ok(!(await screenRows(full)).some((row) => row.includes(mainMenu)), 'the save did not count as done');
+    const [refused] = await Promise.all([full.waitForEvent('download'), full.click('#download-refused')]);
+    assert.equal(refused.suggestedFilename(), 'DVOLL!1.B1');
+    assert.equal(readFileSync(await refused.path()).toString('hex'), Buffer.concat([Buffer.from('KX09\x01', 'latin1'),
+      Buffer.from([4]), Buffer.from('Full'), Buffer.from([5]), Buffer.from('Katze'), Buffer.from([3]), Buffer.from('cat')]).toString('hex'));
+    // Room again: the name asked again takes the save, and it is kept.
+    await full.evaluate(() => { window.storageRefuses = false; });
+    await full.click('#screen');
+    await keys(full, 'Enter');
+    await waitForScreen(full, 'Build the file name', 'the name asked again');
+    await keys(full, 'n', 'type:DVOLL!1.B1', 'Enter');
+    await waitForScreen(full, mainMenu, 'main menu after the second save');
+    await full.reload();
+    await waitForStart(full);
+    await waitForScreen(full, mainMenu, 'main menu after the reload');
+    assert.ok(await full.evaluate(() => FS.readdir('/kwendrix').includes('DVOLL!1.B1')), 'the list is kept');
+    await own.close();
+  });
+
+  await step('without IndexedDB the page says so before anything is saved', async () => {
+    const own = await browser.newContext({ viewport: { width: 1300, height: 900 } });
+    await own.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+    const bare = await own.newPage();
+    bare.on('pageerror', (error) => pageErrors.push(`no IndexedDB: ${error.message}`));
+    await bare.goto(url);
+    await waitForStart(bare);
+    await waitForScreen(bare, 'Select languagedriver', 'the setup without IndexedDB');
+    assert.ok(await bare.isVisible('#store-notice'), 'the notice is shown');
+    assert.match(await bare.textContent('#store-notice'), /keeps no files/);
+    await own.close();
+  });
+
+  await step('page buttons give the keyboard back to the screen; F6 reaches them; paste types, copy takes the screen', async () => {
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download.suggestedFilename()));
+    await page.selectOption('#list-choice', 'DWEB!1.B1');
+    await page.click('#download-list');
+    for (let wait = 0; downloads.length === 0 && wait < 50; wait++) await page.waitForTimeout(100);
+    await keys(page, 'Enter');
+    await waitForScreen(page, 'Other language', 'the language menu after the button');
+    await keys(page, 'Space', '2');
+    assert.deepEqual(downloads, ['DWEB!1.B1'], 'Enter and Space went to the screen, not to the button again');
+    await waitForScreen(page, 'Foreign word:', 'a new list');
+    // Composed text after a click on the page's background.
+    await page.mouse.click(5, 5);
+    await page.keyboard.insertText('\u00e9');
+    await waitForScreen(page, 'Foreign word: \u00e9', 'composed text after a click on the background');
+    // Paste: Shift+Insert and Ctrl+Shift+V type the text; a character without a byte is left out.
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate(() => navigator.clipboard.writeText('Katze'));
+    await page.keyboard.press('Shift+Insert');
+    await waitForScreen(page, 'Foreign word: \u00e9Katze', 'pasted with Shift+Insert');
+    await page.evaluate(() => navigator.clipboard.writeText('T\u00fcr\u65e5\nx'));
+    await page.keyboard.press('Control+Shift+KeyV');
+    await waitForScreen(page, 'Foreign word: \u00e9KatzeT\u00fcr ', 'pasted with Ctrl+Shift+V');
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.keyboard.press('Control+Insert');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.ok(copied.includes('1 Foreign word: \u00e9KatzeT\u00fcr\n'), `the screen's text copied: ${copied}`);
+    // F6 goes to the page's first button, Tab on; a button pressed with the keyboard gives the keys back.
+    await page.keyboard.press('F6');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'add-files-button');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'list-choice');
+    await keys(page, 'Tab', 'Enter');
+    for (let wait = 0; downloads.length === 1 && wait < 50; wait++) await page.waitForTimeout(100);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'key-input');
+    await keys(page, 'End', 'y');
+    await waitForScreen(page, mainMenu, 'main menu after stopping');
+  });
+
+  // Messages of the page's own dialogs (alert, confirm), answered with OK.
+  const pageDialogs = [];
+  page.on('dialog', (dialog) => { pageDialogs.push(dialog.message()); dialog.accept(); });
+  const nextDialog = async (count) => {
+    for (let wait = 0; pageDialogs.length < count && wait < 100; wait++) await page.waitForTimeout(100);
+    assert.equal(pageDialogs.length, count, 'a message of the page');
+    return pageDialogs[count - 1];
+  };
+  const fileThere = (name) => page.waitForFunction((path) => exists(path), `/kwendrix/${name}`);
+
+  await step('a text that does not say its language: asked, the name follows it, the file\'s name describes the list', async () => {
+    await page.setInputFiles('#add-files', { name: 'Tiere.tsv', mimeType: 'text/tab-separated-values', buffer: Buffer.from('Maus\tmouse\n') });
+    await page.waitForSelector('#import-dialog[open]');
+    assert.equal(await page.inputValue('#import-language'), '', 'no language is chosen for the user');
+    await page.click('#import-dialog button[value=ok]');
+    assert.ok(await page.isVisible('#import-dialog[open]'), 'no import without a language');
+    await page.selectOption('#import-language', 'de');
+    assert.equal(await page.inputValue('#import-name'), 'DTIERE!1.B1', 'the name starts as German lists do');
+    assert.equal(await page.inputValue('#import-description'), 'Tiere');
+    await page.click('#import-dialog button[value=ok]');
+    await fileThere('DTIERE!1.B1');
+    assert.equal((await listFile('DTIERE!1.B1')).toString('hex'),
+      Buffer.concat([Buffer.from('KX09\x01', 'latin1'), counted('Tiere', 'Maus', 'mouse')]).toString('hex'));
+  });
+
+  await step('an empty text is refused in words about that file', async () => {
+    await page.setInputFiles('#add-files', { name: 'leer.tsv', mimeType: 'text/tab-separated-values', buffer: Buffer.alloc(0) });
+    const said = await nextDialog(1);
+    assert.match(said, /^leer\.tsv is empty/);
+    assert.doesNotMatch(said, /--language|input\.txt|Usage/);
+    assert.ok(!(await page.isVisible('#import-dialog[open]')), 'no import dialog');
+  });
+
+  await step('a list file whose name has no PC spelling gets one the trainer shows and opens, and the page says which', async () => {
+    await page.setInputFiles('#add-files', { name: '\u65e5\u672c\u8a9e.B1', mimeType: 'application/octet-stream',
+      buffer: Buffer.concat([Buffer.from('KX09\x01', 'latin1'), counted('Japanese', 'Hund', 'dog')]) });
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('\u65e5\u672c\u8a9e.B1 as '));
+    const named = /as (\S+):/.exec(await page.textContent('#status'))[1];
+    assert.match(named, /^[A-Z0-9!]+\.B1$/, 'a name of the trainer\'s scheme');
+    await page.waitForFunction((name) => [...document.querySelectorAll('#list-choice option')].some((o) => o.value === name), named);
+    await page.click('#screen');
+    await keys(page, '4', '2');
+    await chooseList(named, 'the renamed list in the browser');
+    await keys(page, '2');
+    await waitForScreen(page, 'How many words', 'the renamed list opened');
+    await keys(page, 'type:1', 'Enter');
+    await answerAny([['Hund', 'dog']], () => true, 'the question of the renamed list');
+    await waitForScreen(page, 'Right!', 'the answer');
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the renamed list');
+  });
+
+  await step('the lines of a text that cannot be used are told once per cause, and the rest imported', async () => {
+    const lines = ['# language: de'];
+    for (let k = 0; k < 30; k++) lines.push('x'.repeat(90 + k) + '\tlong');
+    lines.push('Maus\tmouse');
+    await page.setInputFiles('#add-files', { name: 'lang.tsv', mimeType: 'text/tab-separated-values', buffer: Buffer.from(lines.join('\n') + '\n') });
+    await page.waitForSelector('#import-dialog[open]');
+    assert.equal(await page.inputValue('#import-name'), 'DLANG!1.B1', 'the name of the language the text names');
+    await page.click('#import-dialog button[value=ok]');
+    const asked = await nextDialog(2);
+    const causeLines = asked.split('\n').filter((line) => /^line \d+:/.test(line));
+    assert.equal(causeLines.length, 1, `one line per cause:\n${asked}`);
+    assert.match(causeLines[0], /^line 2: .*80.*\(and 29 more lines like it\)$/);
+    await fileThere('DLANG!1.B1');
+    const list = await listFile('DLANG!1.B1');
+    assert.equal(list.subarray(list.length - 11).toString('latin1'), '\x04Maus\x05mouse', 'the usable line imported');
+  });
+
+  await step('the tab\'s icon is the K of the screen font; the manifest names the page and its icons', async () => {
+    const iconHref = await page.evaluate(() => document.querySelector('link[rel=icon]').href);
+    assert.ok(!iconHref.startsWith('data:'), `the icon: ${iconHref}`);
+    const font = readFileSync(join(site, 'cp437-8x16.bin'));
+    const glyph = [...font.subarray(0x4B * 16, 0x4B * 16 + 16)];
+    const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.name.includes('Kwendrix') && manifest.start_url, JSON.stringify(manifest));
+    const sizes = manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) => icon.sizes).sort();
+    assert.deepEqual(sizes, ['192x192', '512x512']);
+    for (const icon of [{ src: iconHref, sizes: '160x160' }, ...manifest.icons.filter((each) => each.type === 'image/png')]) {
+      const [width] = icon.sizes.split('x').map(Number);
+      // The icon's yellow pixels, row by row.
+      const lit = await page.evaluate(async ({ src, width }) => {
+        const image = new Image();
+        image.src = new URL(src, location.href).href;
+        await image.decode();
+        const canvas = Object.assign(document.createElement('canvas'), { width, height: width });
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0, width, width);
+        const data = context.getImageData(0, 0, width, width).data;
+        const rows = [];
+        for (let y = 0; y < width; y++) {
+          let row = '';
+          for (let x = 0; x < width; x++) row += data[(y * width + x) * 4] > 200 && data[(y * width + x) * 4 + 2] < 150 ? '#' : '.';
+          rows.push(row);
+        }
+        return { rows, natural: image.naturalWidth };
+      }, { src: icon.src, width });
+      if (icon.src.endsWith('.png')) assert.equal(lit.natural, width, `${icon.src} is ${icon.sizes}`);
+      // The glyph's set pixels, scaled to the lit pixels' box, are the lit pixels.
+      const glyphRows = glyph.map((bits) => [...Array(8)].map((_, x) => (bits & (0x80 >> x) ? '#' : '.')).join(''));
+      const used = glyphRows.map((row, y) => [row, y]).filter(([row]) => row.includes('#'));
+      const top = used[0][1], bottom = used[used.length - 1][1];
+      const left = Math.min(...used.map(([row]) => row.indexOf('#'))), right = Math.max(...used.map(([row]) => row.lastIndexOf('#')));
+      const litRows = lit.rows.map((row, y) => [row, y]).filter(([row]) => row.includes('#'));
+      const litTop = litRows[0][1], litBottom = litRows[litRows.length - 1][1];
+      const litLeft = Math.min(...litRows.map(([row]) => row.indexOf('#')));
+      const scale = (litBottom - litTop + 1) / (bottom - top + 1);
+      assert.ok(scale >= 1, `${icon.src}: the glyph is drawn`);
+      for (let y = top; y <= bottom; y++) {
+        for (let x = left; x <= right; x++) {
+          const shown = lit.rows[Math.floor(litTop + (y - top + 0.5) * scale)][Math.floor(litLeft + (x - left + 0.5) * scale)];
+          assert.equal(shown, glyphRows[y][x], `${icon.src}: the pixel ${x}, ${y} of the K`);
+        }
+      }
+    }
+  });
+
+  await step('a screen reader gets the screen as lines, the cursor\'s row as the focused one, and what changed', async () => {
+    await page.click('#screen');
+    const snapshot = await page.locator('#screen-text').ariaSnapshot();
+    const lines = snapshot.split('\n').filter((line) => line.trim().startsWith('- listitem'));
+    assert.equal(lines.length, 25, snapshot);
+    assert.ok(lines.some((line) => line.trim() === '- listitem: KWENDRIX VOCABULARY TRAINER'), snapshot);
+    const cdp = await page.context().newCDPSession(page);
+    // The focused element of the accessibility tree and the line it says it stands on.
+    const focused = async () => {
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      const node = nodes.find((each) => !each.ignored && (each.properties || []).some((p) => p.name === 'focused' && p.value.value) &&
+        each.role.value !== 'RootWebArea');
+      const line = (node.properties || []).find((p) => p.name === 'activedescendant');
+      return { role: node.role.value, name: node.name.value, line: line && line.value.relatedNodes[0].idref };
+    };
+    const barRow = async () => (await screenRows(page)).findIndex((row) => row.startsWith('\u2192 ')) + 1;
+    const bar = await barRow();
+    assert.deepEqual(await focused(), { role: 'textbox', name: 'The trainer\'s keyboard', line: `screen-row-${bar}` });
+    const saidNow = (text) => page.waitForFunction((wanted) => document.getElementById('screen-said').textContent.replace(/\u00a0$/, '') === wanted, text,
+      { timeout: 5000 }).catch(async () => { throw new Error(`said "${await page.textContent('#screen-said')}", not "${text}"`); });
+    await keys(page, 'ArrowDown');
+    await saidNow('Go through a list and change pairs 2');
+    assert.equal((await focused()).line, `screen-row-${bar + 1}`, 'the bar\'s line is the focused one');
+    await keys(page, 'ArrowUp', '1', '2');
+    await waitForScreen(page, 'Foreign word:', 'a new list');
+    const prompt = (await screenRows(page)).findIndex((row) => row.startsWith('1 Foreign word:')) + 1;
+    assert.equal((await focused()).line, `screen-row-${prompt}`, 'the cursor\'s line is the focused one');
+    await keys(page, 'type:H');
+    await saidNow('H');
+    await keys(page, 'Backspace');
+    await saidNow('H');
+    await keys(page, 'End', 'y');
+    await waitForScreen(page, mainMenu, 'main menu after stopping');
+    // A question and its verdict.
+    await keys(page, '4', '2');
+    await chooseList('DTIERE!1.B1', 'the list of the question');
+    await keys(page, '2');
+    await waitForScreen(page, 'How many words', 'the number of questions');
+    await keys(page, 'type:1', 'Enter');
+    await waitForScreen(page, 'Your answer:', 'the question');
+    await page.waitForFunction(() => /Maus|mouse/.test(document.getElementById('screen-said').textContent));
+    assert.match(await page.textContent('#screen-said'), /Your answer:/);
+    await answerAny([['Maus', 'mouse'], ['mouse', 'Maus']], () => false, 'the question');
+    await page.waitForFunction(() => document.getElementById('screen-said').textContent.includes('Wrong!'));
+    await keys(page, 'n');
+    await waitForScreen(page, mainMenu, 'main menu after the question');
+  });
+
+  await step('no script errors in the page\'s other browsers', () => {
     assert.deepEqual(pageErrors, []);
   });
 } catch (error) {
