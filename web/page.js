@@ -417,12 +417,18 @@ function isPasteOrCopyKey(event) {
 }
 
 document.addEventListener('keydown', (event) => {
+  const plainF6 = event.key === 'F6' && !event.ctrlKey && !event.altKey && !event.shiftKey;
+  if (plainF6 && event.target.closest && event.target.closest('#files, #keys')) {
+    event.preventDefault();   // and from the page's buttons back to the screen
+    focusScreen();
+    return;
+  }
   if (typingElsewhere(event)) return;
   takeBackKeyInput();
   if (isPasteOrCopyKey(event)) return;
   // F6 (which the trainer does not use) goes from the screen to the page's buttons, as it goes
   // from pane to pane in the browser; Tab then goes on from there.
-  if (event.key === 'F6' && !event.ctrlKey && !event.altKey && !event.shiftKey) {
+  if (plainF6) {
     event.preventDefault();
     const first = document.querySelector('#files button:not([disabled]), #files select');
     if (first) first.focus();

@@ -680,6 +680,16 @@ try {
     assert.match(await tabA.textContent('#tab-notice'), /now open in another tab/);
     await waitForStart(tabB);
     await waitForScreen(tabB, mainMenu, 'tab B after the hand-over');
+    // A file another writer stored meanwhile, which B never read: B's stores leave it alone.
+    await tabB.evaluate(() => new Promise((done) => {
+      const opened = indexedDB.open('/kwendrix');
+      opened.onsuccess = () => {
+        const transaction = opened.result.transaction(['FILE_DATA'], 'readwrite');
+        transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array([75, 88, 48, 57, 1, 0]) },
+          '/kwendrix/DOTHER!1.B1');
+        transaction.oncomplete = () => { opened.result.close(); done(); };
+      };
+    }));
     await practise(tabB, 2, 'the test in tab B');
 
     // Both reloaded: A waits for B, then runs once B has gone; the list and both answers are there.
@@ -690,6 +700,7 @@ try {
     await tabB.waitForSelector('#tab-notice:not([hidden])');
     await waitForScreen(tabA, mainMenu, 'tab A after both reloads');
     await practise(tabA, 3, 'the test in tab A after both reloads');
+    assert.ok(await tabA.evaluate(() => exists('/kwendrix/DOTHER!1.B1')), 'the other writer\'s file is kept');
     assert.deepEqual(asked, ['beforeunload'], 'no other leave question');
     await tabs.close();
   });
@@ -790,6 +801,9 @@ try {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'add-files-button');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'list-choice');
+    await page.keyboard.press('F6');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'key-input', 'F6 goes back to the screen');
+    await keys(page, 'F6', 'Tab');
     await keys(page, 'Tab', 'Enter');
     for (let wait = 0; downloads.length === 1 && wait < 50; wait++) await page.waitForTimeout(100);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'key-input');
