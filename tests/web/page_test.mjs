@@ -296,7 +296,7 @@ try {
     for (let at = zip.indexOf(Buffer.from('PK\x01\x02', 'latin1')); at >= 0; at = zip.indexOf(Buffer.from('PK\x01\x02', 'latin1'), at + 46)) {
       names.push(zip.subarray(at + 46, at + 46 + zip.readUInt16LE(at + 28)).toString('utf8'));
     }
-    assert.deepEqual(names.map((name) => name.toUpperCase()).sort(), ['DTIER!1.B1', 'DWEB!1.B1', 'KXCONFIG.DAT', 'TOTGOED.DAT']);
+    assert.deepEqual(names.map((name) => name.toUpperCase()).sort(), ['DTIER!1.B1', 'DWEB!1.B1', 'KXCONFIG.DAT', 'KXREVIEW.DAT', 'TOTGOED.DAT']);
     const list = await page.evaluate(() => Array.from(FS.readFile('/kwendrix/DWEB!1.B1')));
     assert.ok(zip.includes(Buffer.from(list)), 'the list file is stored whole');
   });
