@@ -642,7 +642,6 @@ try {
     const asked = [];
     tabA.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.dismiss(); });
     await tabA.evaluate(() => { location.reload(); });
-    await tabA.waitForFunction(() => true, null, { timeout: 1000 }).catch(() => {});
     for (let wait = 0; asked.length === 0 && wait < 50; wait++) await tabA.waitForTimeout(100);
     assert.deepEqual(asked, ['beforeunload'], 'leaving with a typed pair asks first');
     await waitForScreen(tabA, '2 Foreign word:', 'tab A stayed');
