@@ -68,6 +68,20 @@ async function waitForScreen(page, text, what) {
   }
 }
 
+// Waits for a question that has not been answered yet: the cursor stands after "Your answer:"
+// with nothing typed (the answered question before it may still be on the screen).
+async function waitForQuestion(page, what) {
+  try {
+    await page.waitForFunction(() => {
+      const text = document.getElementById('screen-text');
+      const row = text.children[Number(text.dataset.cursorRow) - 1];
+      return row && row.textContent.trimEnd() === 'Your answer:';
+    }, null, { timeout: 10000 });
+  } catch (error) {
+    throw new Error(`${what}: no question waits for its answer; the screen was:\n${(await screenRows(page)).map((r) => r.trimEnd()).join('\n')}`);
+  }
+}
+
 async function waitForStart(page) {
   await page.waitForFunction(() => document.body.dataset.startMs, null, { timeout: 15000 });
   return Number(await page.evaluate(() => document.body.dataset.startMs));
@@ -143,7 +157,7 @@ try {
   // Answers one question of the marked test: the question's foreign word is on the last row
   // that starts with its number.
   async function answer(number, right) {
-    await waitForScreen(page, 'Your answer:', `question ${number}`);
+    await waitForQuestion(page, `question ${number}`);
     const rows = await screenRows(page);
     const question = rows.filter((row) => row.startsWith(`${number} `)).pop();
     assert.ok(question, `question ${number} is on the screen`);
@@ -359,7 +373,7 @@ try {
 
   // Answers the question on the screen: the lowest row holding a word of the pairs is the question.
   async function answerAny(pairsAsked, rightFor, what, on = page) {
-    await waitForScreen(on, 'Your answer:', what);
+    await waitForQuestion(on, what);
     const rows = await screenRows(on);
     for (let r = rows.length - 1; r >= 0; r--) {
       const pair = pairsAsked.find(([foreign]) => rows[r].includes(foreign));
