@@ -1,10 +1,16 @@
 // The largest list saved and loaded again, against a plain copy of the same bytes; the peak
 // memory a load and a save of it take, against its size; the list browser's header scan of a
-// big folder; and the review state of a million answers built, against the largest list's load.
+// big folder, against a plain C loop over the same folder; and the review state of a million
+// answers built, against the largest list's load.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,13 +234,13 @@ void BM_ListPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The browser's scan of a folder of 2000 files: 1000 lists of the chosen language, 500 of
-// another, 500 other files.
-void BM_ScanListFolder(benchmark::State& state) {
-    fs::path folder = EnterFreshFolder("scan");
+// A folder of 2000 files for the browser's scan, as the current directory: 1000 lists of the
+// chosen language (listLanguage 2), 500 of another, 500 other files.
+void EnterScanFolder(const std::string& name) {
+    fs::path folder = EnterFreshFolder(name);
     for (int i = 0; i < 2000; ++i) {
-        std::string name = "F" + std::to_string(i) + (i % 4 == 3 ? ".TXT" : ".KXL");
-        std::ofstream file(folder / name, std::ios::binary);
+        std::string fileName = "F" + std::to_string(i) + (i % 4 == 3 ? ".TXT" : ".KXL");
+        std::ofstream file(folder / fileName, std::ios::binary);
         std::string description = "List number " + std::to_string(i);
         if (i % 4 == 3) {
             file << "Some text that is not a list\r\n";
@@ -244,6 +250,10 @@ void BM_ScanListFolder(benchmark::State& state) {
         }
     }
     listLanguage = 2;
+}
+
+void BM_ScanListFolder(benchmark::State& state) {
+    EnterScanFolder("scan");
     std::int64_t offered = 0;
     for (auto _ : state) {
         FileEntry* entries = ScanListFiles();
@@ -255,6 +265,31 @@ void BM_ScanListFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanListFolder)->Unit(benchmark::kMillisecond);
 
+// The same folder through a plain C loop, the least a scan can do: readdir, and per file one
+// stat, open, one read of 72 bytes and close. No case folding, no order, no list kept.
+void BM_ScanFolderPlainC(benchmark::State& state) {
+    EnterScanFolder("scanc");
+    std::int64_t offered = 0;
+    for (auto _ : state) {
+        offered = 0;
+        DIR* folder = opendir(".");
+        while (dirent* entry = readdir(folder)) {
+            if (entry->d_name[0] == '.') continue;
+            struct stat st{};
+            if (stat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            int handle = open(entry->d_name, O_RDONLY | O_CLOEXEC);
+            if (handle < 0) continue;
+            char header[72];
+            ssize_t got = read(handle, header, sizeof header);
+            close(handle);
+            if (got >= 5 && std::memcmp(header, "KX09", 4) == 0 && header[4] == listLanguage) ++offered;
+        }
+        closedir(folder);
+    }
+    state.counters["offered"] = static_cast<double>(offered);
+}
+BENCHMARK(BM_ScanFolderPlainC)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,7 +300,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::current_path(start);
-    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan", "peak", "listload", "review"}) {
+    for (const char* name : {"roundtrip", "plaincopy", "streamcopy", "scan", "scanc", "peak", "listload", "review"}) {
         fs::remove_all(fs::temp_directory_path() / (std::string("kwbench-") + name));
     }
     return 0;
