@@ -3,12 +3,7 @@
 
 #include <cstdint>
 
-struct DosTime {
-    int hour = 0, minute = 0, second = 0, hundredths = 0;
-};
-struct DosDate {
-    int year = 1980, month = 1, day = 1, dayOfWeek = 2;   // dayOfWeek 0 = Sunday
-};
+#include "platform/dostime.h"
 
 DosTime GetTime();
 DosDate GetDate();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/dostime.h"
 
 struct FaultSwitches {
     int createWriteProtected = 0;   // the next N creates fail with 150

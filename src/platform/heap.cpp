@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/dosfiles.h"
+#include "platform/doserrors.h"
 #include "platform/faults.h"
 #include "platform/runerror.h"
 

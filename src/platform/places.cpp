@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/dosfiles.h"
+#include "platform/dosnames.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/faults.h"
@@ -179,10 +180,10 @@ int OpenSpooler(const std::string& spooler, OpenPort& port) {
 // A device, a file or a FIFO named by the port. Opened and written without blocking (a FIFO with
 // no reader or a serial line without carrier would wait for ever; see WaitForPrinterRoom).
 // Only a path the user named may be made as a plain file; a missing default device is not made.
-int OpenPath(DosFile& file, const std::string& path, bool named, OpenPort& port) {
+int OpenPath(const std::string& path, bool named, OpenPort& held, PrinterPort& port) {
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (named ? O_CREAT : 0);
-    port.handle = open(path.c_str(), flags, 0666);
-    if (port.handle < 0) {
+    held.handle = open(path.c_str(), flags, 0666);
+    if (held.handle < 0) {
         switch (errno) {
         case ENOENT: return dosFileNotFound;
         case ENOSPC: return dosWriteFault;
@@ -191,22 +192,22 @@ int OpenPath(DosFile& file, const std::string& path, bool named, OpenPort& port)
         }
     }
     struct stat st{};
-    fstat(port.handle, &st);
-    file.text = !S_ISCHR(st.st_mode);
+    fstat(held.handle, &st);
+    port.text = !S_ISCHR(st.st_mode);
     if (S_ISREG(st.st_mode)) {
-        file.lineOpen = FileEndsInsideALine(path, st);
+        port.lineOpen = FileEndsInsideALine(path, st);
     } else {
         auto cut = cutPrintouts.find(path);
-        file.lineOpen = cut != cutPrintouts.end() && cut->second;
+        port.lineOpen = cut != cutPrintouts.end() && cut->second;
     }
-    if (isatty(port.handle)) MakeRaw(port);
+    if (isatty(held.handle)) MakeRaw(held);
     return dosOk;
 }
 
 }  // namespace
 
-int DosOpenDevice(DosFile& file, std::string_view portName) {
-    file = DosFile{};
+int OpenPrinterPort(std::string_view portName, PrinterPort& port) {
+    port = PrinterPort{};
     std::string target;
     bool named = false;
     if (!PortTarget(portName, target, named)) return dosFileNotFound;
@@ -218,28 +219,27 @@ int DosOpenDevice(DosFile& file, std::string_view portName) {
     // and is reported as a printer failure.
     signal(SIGPIPE, SIG_IGN);
     ReapCommands();
-    OpenPort port;
+    OpenPort held;
     int error = dosOk;
     std::string spooler;
     struct stat st{};
     if (named && target[0] == '|') {
-        error = OpenCommand(target.substr(1), port);
-        file.text = true;
+        error = OpenCommand(target.substr(1), held);
+        port.text = true;
     } else if (!named && stat(target.c_str(), &st) != 0 && errno == ENOENT && !(spooler = SpoolerPath()).empty()) {
-        error = OpenSpooler(spooler, port);
+        error = OpenSpooler(spooler, held);
         target = spooler;
-        file.text = true;
+        port.text = true;
     } else {
-        error = OpenPath(file, target, named, port);
+        error = OpenPath(target, named, held, port);
     }
     if (error != dosOk) {
-        file = DosFile{};
+        port = PrinterPort{};
         return error;
     }
-    file.handle = port.handle;
-    file.device = true;
-    file.diskPath = target;
-    openPorts.push_back(port);
+    port.handle = held.handle;
+    port.target = target;
+    openPorts.push_back(held);
     return dosOk;
 }
 
@@ -253,9 +253,9 @@ bool WaitForPrinterRoom(int handle) {
     }
 }
 
-int ClosePrinterPort(DosFile& file) {
+int ClosePrinterPort(int handle, const std::string& target, bool lineOpen) {
     auto found = std::find_if(openPorts.begin(), openPorts.end(),
-                              [&](const OpenPort& port) { return port.handle == file.handle; });
+                              [&](const OpenPort& port) { return port.handle == handle; });
     if (found == openPorts.end()) return dosFileNotOpen;
     OpenPort port = *found;
     openPorts.erase(found);
@@ -265,7 +265,7 @@ int ClosePrinterPort(DosFile& file) {
         int ended = WaitForCommand(port.command);
         if (result == dosOk) result = ended;
     } else {
-        cutPrintouts[file.diskPath] = file.lineOpen;
+        cutPrintouts[target] = lineOpen;
     }
     return result;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
-#include "platform/dosfiles.h"
+#include "platform/openfiles.h"
 
 std::string CodeLocation(const std::source_location& where) {
     std::string_view file = where.file_name();

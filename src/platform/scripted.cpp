@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dosfiles.h"
 #include "platform/faults.h"
+#include "platform/openfiles.h"
 #include "platform/random.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"

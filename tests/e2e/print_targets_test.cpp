@@ -11,6 +11,7 @@
 #include "e2e/print_support.h"
 #include "platform/dosfiles.h"
 #include "platform/faults.h"
+#include "platform/openfiles.h"
 #include "platform/printerport.h"
 #include "platform/scripted.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dosfiles.h"
+#include "platform/openfiles.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
 

@@ -1,5 +1,5 @@
 // Tests of the DOS file services: names, the read-only attribute, search, drives, devices,
-// crash-safe replacement, injected faults and the text line rules.
+// crash-safe replacement, injected faults, reads and the text line rules.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -166,6 +166,8 @@ TEST_F(DosFilesTest, AnotherUsersFileWithoutTheAttributeOpensForReading) {
 TEST_F(DosFilesTest, ErrorNumbersOfMissingThings) {
     fs::create_directory(dir / "SUB");
     WriteFile("SUB/Inner.dat", "x");
+    WriteFile("TWIN.DAT", "x");
+    fs::create_symlink("GONE.DAT", dir / "Twin.dat");
     const std::string* none = nullptr;
     SetEnv("KWENDRIX_DRIVE_Q", none);
     struct Case {
@@ -179,6 +181,9 @@ TEST_F(DosFilesTest, ErrorNumbersOfMissingThings) {
         {"sub\\INNER.DAT", dosOk},
         {"SUB/inner.DAT", dosOk},
         {"SUB", dosAccessDenied},   // a directory is not a file
+        // A dangling link is the name as written, even where another case names a file.
+        {"Twin.dat", dosFileNotFound},
+        {"twin.DAT", dosOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +203,12 @@ TEST_F(DosFilesTest, SearchSkipsFifosDirectoriesAndHiddenFiles) {
     WriteFile(".hidden.kxl", "x");
     fs::create_directory(dir / "DIR.KXL");
     ASSERT_EQ(mkfifo((dir / "PIPE.KXL").c_str(), 0644), 0);
-    EXPECT_EQ(DosFindFiles("*.KXL"), std::vector<std::string>{"english.kxl"});
-    EXPECT_EQ(DosFindFiles("*.*"), (std::vector<std::string>{"english.kxl", "README"}));
+    // A link is what it leads to: a file is offered, a directory or nothing is not.
+    fs::create_symlink("english.kxl", dir / "LINKED.KXL");
+    fs::create_directory_symlink("DIR.KXL", dir / "TODIR.KXL");
+    fs::create_symlink("GONE.KXL", dir / "DANGLING.KXL");
+    EXPECT_EQ(DosFindFiles("*.KXL"), (std::vector<std::string>{"english.kxl", "LINKED.KXL"}));
+    EXPECT_EQ(DosFindFiles("*.*"), (std::vector<std::string>{"english.kxl", "LINKED.KXL", "README"}));
     EXPECT_EQ(DosFindFiles("E?GLISH.*"), std::vector<std::string>{"english.kxl"});
     EXPECT_TRUE(DosFindFiles("*.KXD").empty());
     DosFile file;
@@ -429,6 +438,32 @@ TEST_F(DosFilesTest, BytesAfterATextLineAreReadInOrder) {
     ReadOrStop(file, body, 4);
     EXPECT_EQ(std::string(body, 4), "BODY");
     EXPECT_TRUE(DosEof(file));
+    DosClose(file);
+}
+
+TEST_F(DosFilesTest, ReadingSomeGivesWhatIsThereAndNothingOnlyAtTheEnd) {
+    WriteFile("MIXED.DAT", "head\r\nBODY");
+    WriteFile("PLAIN.DAT", "0123456789");
+    char some[16];
+    std::size_t got = 0;
+    DosFile file;
+    ASSERT_EQ(DosOpen(file, "MIXED.DAT", DosAccess::readOnly), dosOk);
+    EXPECT_EQ(ReadTextLine(file), "head");
+    // What the text reader looked ahead at comes first, as DosRead gives it.
+    ASSERT_EQ(DosReadSome(file, some, sizeof some, got), dosOk);
+    EXPECT_EQ(std::string(some, got), "BODY");
+    ASSERT_EQ(DosReadSome(file, some, sizeof some, got), dosOk);
+    EXPECT_EQ(got, 0u);
+    DosClose(file);
+    EXPECT_EQ(DosReadSome(file, some, sizeof some, got), dosFileNotOpen);
+
+    ASSERT_EQ(DosOpen(file, "PLAIN.DAT", DosAccess::readOnly), dosOk);
+    ASSERT_EQ(DosReadSome(file, some, 4, got), dosOk);
+    EXPECT_EQ(std::string(some, got), "0123");
+    ASSERT_EQ(DosReadSome(file, some, sizeof some, got), dosOk);
+    EXPECT_EQ(std::string(some, got), "456789");
+    ASSERT_EQ(DosReadSome(file, some, sizeof some, got), dosOk);
+    EXPECT_EQ(got, 0u);
     DosClose(file);
 }
 
