@@ -39,14 +39,17 @@ constexpr std::string_view noListName = "TORVA.TMP";
 bool ReadListHeader(const std::string& name, std::string& description) {
     DosFile file;
     if (DosOpen(file, name, DosAccess::readWrite) != dosOk) return false;
-    // One read of the most a header can take, not a piece of a whole list.
+    // One read of the most a header can take, not a piece of a whole list; the description only
+    // of a list to offer, so a file that is no list is not read to the length its fifth byte says.
     ListReader reader;
     reader.file = &file;
     reader.pieceBytes = maxListHeaderBytes;
     ListHeader header;
-    int error = ReadListFileHeader(reader, header);
+    int error = ReadListFileStart(reader, header);
+    const bool offered = error == dosOk && header.signatureOk && header.language == listLanguage;
+    if (offered) error = ReadListFileDescription(reader, header);
     DosClose(file);
-    if (error != dosOk || !header.signatureOk || header.language != listLanguage) return false;
+    if (!offered || error != dosOk) return false;
     description = header.description;
     return true;
 }

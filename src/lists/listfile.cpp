@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "driver/messages.h"
 #include "lists/store.h"
@@ -21,10 +20,11 @@
 
 namespace {
 
-// The largest record of a file (two texts of 255 characters with their length bytes) and the
-// largest the store gives (two of 80).
+// The largest record of a file: two texts of 255 characters with their length bytes. The store
+// copies a text a slot at a time, so a slot's size must be readable from the start of the
+// translation of the longest foreign word.
 constexpr std::size_t maxFileRecordBytes = 2 * (1 + 255);
-constexpr std::size_t maxStoredRecordBytes = 2 * (1 + maxPairText);
+static_assert(maxFileRecordBytes >= 1 + 255 + countedSlotBytes);
 
 std::uint8_t ByteAt(const char* bytes) { return static_cast<std::uint8_t>(bytes[0]); }
 
@@ -36,23 +36,25 @@ void PutCounted(std::string& out, std::string_view text, std::size_t maxLength) 
 }
 
 // Tops the buffer up to `wanted` unused bytes (at most a record's) or the whole rest of the
-// file; false when it holds fewer, with error set when a read failed.
+// file; false when it holds fewer, with error set when a read failed. Either way `wanted`
+// bytes fit from pos to the end of the buffer, so a record is copied a slot at a time even
+// where the file ends inside it.
 bool FillReader(ListReader& reader, std::size_t wanted, int& error) {
     error = dosOk;
+    if (reader.end - reader.pos >= wanted) return true;
     if (reader.buffer.empty()) reader.buffer.resize(reader.pieceBytes + maxFileRecordBytes);
-    while (reader.end - reader.pos < wanted && !reader.fileDone) {
-        std::copy(reader.buffer.begin() + reader.pos, reader.buffer.begin() + reader.end, reader.buffer.begin());
-        reader.end -= reader.pos;
-        reader.pos = 0;
-        const std::size_t room = reader.buffer.size() - reader.end;
+    // The unused bytes to the front, and the file's next bytes after them.
+    std::memmove(reader.buffer.data(), reader.buffer.data() + reader.pos, reader.end - reader.pos);
+    reader.end -= reader.pos;
+    reader.pos = 0;
+    while (reader.end < wanted && !reader.fileDone) {
         std::size_t got = 0;
-        error = DosRead(*reader.file, reader.buffer.data() + reader.end, room, got);
-        reader.end += got;
+        error = DosReadSome(*reader.file, reader.buffer.data() + reader.end, reader.buffer.size() - reader.end, got);
         if (error != dosOk) return false;
-        // DosRead stops short only at the end of the file.
-        if (got < room) reader.fileDone = true;
+        reader.end += got;
+        if (got == 0) reader.fileDone = true;
     }
-    return reader.end - reader.pos >= wanted;
+    return reader.end >= wanted;
 }
 
 // `count` bytes of the file, valid until the next take; a failed read is the run-time error
@@ -65,32 +67,11 @@ std::string_view TakeBytes(ListReader& reader, std::size_t count) {
     return bytes;
 }
 
-// A length byte and that many characters, all of them.
-std::string_view TakeCounted(ListReader& reader) {
-    return TakeBytes(reader, ByteAt(TakeBytes(reader, 1).data()));
-}
-
-// A slot holds a counted text as the file does, so a text moves between them as one copy of a
-// whole slot's bytes (a fixed size, cheaper than a copy of the text's own length); the length
-// byte is then mended where the text is longer than a slot.
-static_assert(sizeof(PairSlot) == 1 + maxPairText && std::is_trivially_copyable_v<PairSlot>);
-
-// The counted text at `counted` (a slot's size of bytes readable there) into the slot, keeping
-// its first maxPairText characters; the bytes it took in the file.
-std::size_t TakeSlot(PairSlot& slot, const char* counted) {
-    const std::size_t length = ByteAt(counted);
-    std::memcpy(&slot, counted, sizeof(PairSlot));
-    if (length > maxPairText) slot.length = maxPairText;
-    return 1 + length;
-}
-
-// A slot's text as the file holds it (a damaged length counts as the slot's 80 characters),
-// put at `out` (room for a whole slot there); the bytes it took.
-std::size_t PutSlot(char* out, const PairSlot& slot) {
-    const std::size_t length = slot.length <= maxPairText ? slot.length : maxPairText;
-    std::memcpy(out, &slot, sizeof(PairSlot));
-    out[0] = static_cast<char>(length);
-    return 1 + length;
+// The bytes of the counted text at `counted` when the `held` bytes there hold all of it, else 0.
+std::size_t CountedBytesHeld(const char* counted, std::size_t held) {
+    if (held == 0) return 0;
+    const std::size_t bytes = 1 + ByteAt(counted);
+    return bytes <= held ? bytes : 0;
 }
 
 // Writes a whole piece once one is gathered, keeping the bytes after it for the next, so that
@@ -122,15 +103,26 @@ void PutListRecord(std::string& out, std::string_view foreign, std::string_view 
 
 // ---- Reading ----
 
-int ReadListFileHeader(ListReader& reader, ListHeader& header) {
+int ReadListFileStart(ListReader& reader, ListHeader& header) {
     int error = dosOk;
-    if (!FillReader(reader, listSignature.size() + 2, error)) return error != dosOk ? error : dosReadPastEnd;
+    if (!FillReader(reader, listSignature.size() + 1, error)) return error != dosOk ? error : dosReadPastEnd;
     header.signatureOk = TakeBytes(reader, listSignature.size()) == listSignature;
     header.language = ByteAt(TakeBytes(reader, 1).data());
+    return dosOk;
+}
+
+int ReadListFileDescription(ListReader& reader, ListHeader& header) {
+    int error = dosOk;
+    if (!FillReader(reader, 1, error)) return error != dosOk ? error : dosReadPastEnd;
     const std::size_t length = ByteAt(TakeBytes(reader, 1).data());
     if (!FillReader(reader, length, error)) return error != dosOk ? error : dosReadPastEnd;
     header.description = CutText(TakeBytes(reader, length), maxDescription);
     return dosOk;
+}
+
+int ReadListFileHeader(ListReader& reader, ListHeader& header) {
+    if (int error = ReadListFileStart(reader, header); error != dosOk) return error;
+    return ReadListFileDescription(reader, header);
 }
 
 bool ListReaderAtEnd(ListReader& reader) {
@@ -142,18 +134,16 @@ bool ListReaderAtEnd(ListReader& reader) {
 
 void ReadListRecord(ListReader& reader, std::uint16_t i) {
     int error = dosOk;
-    if (reader.end - reader.pos >= maxFileRecordBytes || FillReader(reader, maxFileRecordBytes, error)) {
-        // The whole record is in the buffer, however long its texts, and a slot's size beyond
-        // the start of each.
-        const char* record = reader.buffer.data() + reader.pos;
-        const std::size_t foreignBytes = TakeSlot(currentBlock->foreign[i % pairsPerBlock], record);
-        reader.pos += foreignBytes + TakeSlot(currentBlock->translation[i % pairsPerBlock], record + foreignBytes);
-        return;
-    }
-    if (error != dosOk) RunError(error);
-    // The last bytes of the file: a record cut short stops at the text it lacks.
-    SetForeignWord(i, TakeCounted(reader));
-    SetTranslation(i, TakeCounted(reader));
+    // The whole record, however long its texts, or what is left of the file.
+    if (!FillReader(reader, maxFileRecordBytes, error) && error != dosOk) RunError(error);
+    const char* record = reader.buffer.data() + reader.pos;
+    const std::size_t held = reader.end - reader.pos;
+    const std::size_t foreignBytes = CountedBytesHeld(record, held);
+    const std::size_t translationBytes = foreignBytes == 0 ? 0 : CountedBytesHeld(record + foreignBytes, held - foreignBytes);
+    // A record the file's end cuts short: the stop for a read past the end.
+    if (translationBytes == 0) RunError(dosReadPastEnd);
+    TakeCountedPair(i, record);
+    reader.pos += foreignBytes + translationBytes;
 }
 
 bool ReadListRecords(ListReader& reader, bool stopAtLimit) {
@@ -170,15 +160,13 @@ bool ReadListRecords(ListReader& reader, bool stopAtLimit) {
 void WriteListHeader(ListWriter& writer, std::uint8_t language, std::string_view description) {
     std::string header;
     PutListHeader(header, language, description);
-    writer.buffer.resize(listPieceBytes + maxStoredRecordBytes);
+    writer.buffer.resize(listPieceBytes + countedPairBytes);
     header.copy(writer.buffer.data(), header.size());
     writer.used = header.size();
 }
 
 void WriteListRecord(ListWriter& writer, std::uint16_t i) {
-    char* out = writer.buffer.data() + writer.used;
-    const std::size_t foreignBytes = PutSlot(out, currentBlock->foreign[i % pairsPerBlock]);
-    writer.used += foreignBytes + PutSlot(out + foreignBytes, currentBlock->translation[i % pairsPerBlock]);
+    writer.used += PutCountedPair(writer.buffer.data() + writer.used, i);
     FlushWriter(writer, false);
 }
 

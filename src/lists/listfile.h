@@ -49,6 +49,10 @@ struct ListReader {
 // The header: dosOk, or the error of a failed read, or dosReadPastEnd when the file ends inside
 // it. Never the run-time error stop, so a file that is no list can be passed over.
 int ReadListFileHeader(ListReader& reader, ListHeader& header);
+// The same in two steps, for a reader that wants the description only of some lists: the
+// signature and the language, then the description.
+int ReadListFileStart(ListReader& reader, ListHeader& header);
+int ReadListFileDescription(ListReader& reader, ListHeader& header);
 bool ListReaderAtEnd(ListReader& reader);
 // A record into entry i's slots on currentBlock. A longer text is read whole, so the records
 // after it stay in step, and keeps its first maxPairText characters. A failed read, or a file

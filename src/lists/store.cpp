@@ -100,10 +100,7 @@ void ReportListFull(bool directColours) {
     ReadWholeKey();
 }
 
-static std::string SlotText(const PairSlot& slot) {
-    std::size_t length = slot.length <= maxPairText ? slot.length : maxPairText;
-    return std::string(slot.chars, length);
-}
+static std::string SlotText(const PairSlot& slot) { return std::string(slot.chars, SlotLength(slot)); }
 
 // A longer text keeps its first maxPairText characters (as CutText cuts).
 static void SetSlotText(PairSlot& slot, std::string_view text) {

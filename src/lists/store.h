@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "platform/counted.h"
 
 inline constexpr std::uint16_t maxListEntries = 16383;
 inline constexpr int pairsPerBlock = 64;
@@ -18,7 +22,7 @@ inline constexpr std::size_t listBlockBytes = 10372;   // what the memory test a
 // read from a file brings along the bytes that followed it there.
 struct PairSlot {
     std::uint8_t length = 0;
-    char chars[80];
+    char chars[maxPairText];
 };
 
 struct ListBlock {
@@ -71,3 +75,48 @@ std::string ForeignWord(std::uint16_t i);
 std::string Translation(std::uint16_t i);
 void SetForeignWord(std::uint16_t i, std::string_view text);   // cut to 80 characters
 void SetTranslation(std::uint16_t i, std::string_view text);
+
+// ---- Records as a list file holds them ----
+//
+// A slot is laid out as the list file's counted text, so a text moves between the file's bytes
+// and a slot as one copy of a whole slot (a fixed size, cheaper than a copy of the text's own
+// length); the length byte is then mended where the text is longer than a slot. Inline: the
+// list file reader and writer call them once for every pair.
+static_assert(sizeof(PairSlot) == 1 + maxPairText && std::is_trivially_copyable_v<PairSlot>);
+inline constexpr std::size_t countedSlotBytes = sizeof(PairSlot);
+inline constexpr std::size_t countedPairBytes = 2 * countedSlotBytes;   // the most a record of the store takes
+
+// The characters of a slot's text: a damaged length counts as the slot's 80.
+inline std::size_t SlotLength(const PairSlot& slot) { return slot.length <= maxPairText ? slot.length : maxPairText; }
+
+// The counted text at `counted` into the slot, its first maxPairText characters kept; the
+// bytes it takes there. countedSlotBytes must be readable at `counted`.
+inline std::size_t TakeCountedText(PairSlot& slot, const char* counted) {
+    const std::size_t length = static_cast<std::uint8_t>(counted[0]);
+    std::memcpy(&slot, counted, countedSlotBytes);
+    if (length > maxPairText) slot.length = maxPairText;
+    return 1 + length;
+}
+
+// The slot's text as a counted text at `out` (room for countedSlotBytes there); the bytes it takes.
+inline std::size_t PutCountedText(char* out, const PairSlot& slot) {
+    const std::size_t length = SlotLength(slot);
+    std::memcpy(out, &slot, countedSlotBytes);
+    out[0] = static_cast<char>(length);
+    return 1 + length;
+}
+
+// Entry i's texts on currentBlock from a record at `record`: the foreign word's counted text,
+// then the translation's. The whole record must be there, and countedSlotBytes readable from
+// the start of each of its texts.
+inline void TakeCountedPair(std::uint16_t i, const char* record) {
+    const std::size_t foreignBytes = TakeCountedText(currentBlock->foreign[i % pairsPerBlock], record);
+    TakeCountedText(currentBlock->translation[i % pairsPerBlock], record + foreignBytes);
+}
+
+// Entry i's record, as TakeCountedPair takes it, at `out` (room for countedPairBytes there);
+// the bytes it takes.
+inline std::size_t PutCountedPair(char* out, std::uint16_t i) {
+    const std::size_t foreignBytes = PutCountedText(out, currentBlock->foreign[i % pairsPerBlock]);
+    return foreignBytes + PutCountedText(out + foreignBytes, currentBlock->translation[i % pairsPerBlock]);
+}

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/keys.h"
 #include "platform/uppercase.h"
@@ -323,18 +324,6 @@ bool MatchDosPattern(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-// Name order: by the upper-case table, and names equal there by their bytes.
-// (Iterator pairs, not ranges: the browser build's standard library has no ranges algorithms.)
-bool ComesBefore(const std::string& a, const std::string& b) {
-    auto byUpper = [](char x, char y) {
-        return UpperChar(static_cast<std::uint8_t>(x)) < UpperChar(static_cast<std::uint8_t>(y));
-    };
-    auto byByte = [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byUpper)) return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byUpper)) return false;
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byByte);
-}
-
 // Whether a directory entry is a regular file. The kind the directory gives saves a look at each
 // file of a big folder; a symbolic link, or an entry of a file system that gives no kind, is
 // looked at. stat only looks: a FIFO or device is never opened here.
@@ -363,6 +352,9 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
     }
     DIR* stream = opendir(dir.c_str());
     if (stream == nullptr) return found;
+    // Name order: by the upper-case table, and names equal there by their bytes (both compared
+    // as unsigned bytes). Each name's upper-case form is made once, not at every comparison.
+    std::vector<std::pair<std::string, std::string>> ordered;   // upper case, name
     std::string dosName;
     while (dirent* entry = readdir(stream)) {
         std::string_view name = entry->d_name;
@@ -370,10 +362,13 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
         if (!TrainerBytesFromUtf8(name, dosName)) continue;
         if (!MatchDosPattern(filePattern, dosName)) continue;
         if (!IsRegularEntry(dir, *entry)) continue;
-        found.push_back(dosName);
+        ordered.emplace_back(UpperText(dosName), dosName);
     }
     closedir(stream);
-    std::sort(found.begin(), found.end(), ComesBefore);
+    // (Iterators, not ranges: the browser build's standard library has no ranges algorithms.)
+    std::sort(ordered.begin(), ordered.end());
+    found.reserve(ordered.size());
+    for (auto& [upper, name] : ordered) found.push_back(std::move(name));
     return found;
 }
 
