@@ -441,6 +441,34 @@ TEST_F(DosFilesTest, BytesAfterATextLineAreReadInOrder) {
     DosClose(file);
 }
 
+TEST_F(DosFilesTest, CanCreateTellsWhetherASaveCouldStartAndLeavesNothing) {
+    WriteFile("LOCKED.DAT", "x");
+    fs::permissions(dir / "LOCKED.DAT", fs::perms::owner_write, fs::perm_options::remove);
+    WriteFile("OPEN.DAT", "x");
+    fs::create_directory(dir / "SUB");
+    const std::vector<std::string> before = DirEntries();
+    struct Case {
+        std::string name;
+        bool can;
+    } cases[] = {
+        {"NEW.DAT", true},
+        {"open.dat", true},
+        {"LOCKED.DAT", false},   // read-only, even for root
+        {"SUB", false},
+        {"NODIR\\NEW.DAT", false},
+        // A name a save can take must pass the probe too, though "." and ".kwprobe" make the
+        // probe's own name longer than a name may be.
+        {std::string(250, 'L'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DosCanCreate(c.name), c.can);
+    }
+    EXPECT_EQ(DirEntries(), before);
+    Create(std::string(250, 'L'), "saved");
+    EXPECT_EQ(ReadFile(std::string(250, 'L')), "saved");
+}
+
 TEST_F(DosFilesTest, ReadingSomeGivesWhatIsThereAndNothingOnlyAtTheEnd) {
     WriteFile("MIXED.DAT", "head\r\nBODY");
     WriteFile("PLAIN.DAT", "0123456789");
