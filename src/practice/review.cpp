@@ -56,6 +56,9 @@ constexpr std::uint8_t itemLeeches = 4;
 constexpr std::uint8_t itemLeave = 5;
 constexpr std::uint8_t overviewMenuRow = 15;   // item n on window row 15 + n
 constexpr int widestBar = 50;                  // columns of the bar of the busiest day
+// The bars' character: the full block (0xDB) is a font letter (Ц) while a screen font is
+// loaded, the dark shade below 209 looks the same on every screen.
+constexpr char barCell = '\xB2';
 
 char MenuKey(std::uint8_t item) { return static_cast<char>('0' + item); }
 
@@ -76,7 +79,7 @@ void WriteDueBars(const std::array<int, 7>& due) {
         WriteText("  " + IntToText(static_cast<std::int32_t>(day + 1)) + "  ");
         const int width = due[day] == 0 ? 0 : std::max(1, due[day] * widestBar / busiest);
         SetTextColour(10);
-        WriteText(std::string(static_cast<std::size_t>(width), '\xDB'));
+        WriteText(std::string(static_cast<std::size_t>(width), barCell));
         SetTextColour(14);
         WriteLine(" " + IntToText(due[day]));
     }
