@@ -73,12 +73,15 @@ protected:
         WriteFile("LIST.B1", ListFileBytes(german, "two", {{"Haus", "house"}, {"Hund", "dog"}}));
     }
 
-    // A new start of the trainer `later` days after the first visit, at `hour` o'clock.
-    void Visit(int later, int hour = 10) {
+    // A new start of the trainer `later` days after the first visit, at `hour` o'clock; or,
+    // `sameRun`, the next mode of the same start (what was told stays told).
+    void Visit(int later, int hour = 10, bool sameRun = false) {
         StartScriptedScreen();
         PrepareAction();
-        ResetPracticeState();
-        ResetReviewReports();
+        if (!sameRun) {
+            ResetPracticeState();
+            ResetReviewReports();
+        }
         colourMode = true;
         messageTable[msgVerdictRight] = "right";
         messageTable[msgVerdictWrong] = "wrong";
@@ -393,6 +396,272 @@ TEST_F(ReviewRun, TheSettingsAreKeptInTheFileAndShownOnTheNextVisit) {
     ExpectOverview(0, 0, {" 0", " 0", " 0", " 0", " 0", " 0", " 0"}, "-", 75);
     EXPECT_EQ(Row(17, 24), "  Desired retention: 75%");
     EXPECT_EQ(Row(18, 22), "  New pairs per day: 0");
+}
+
+// Pairs forgotten on 8 or more days after their first answer are leeches, saved as a list the
+// way the single pass saves its wrong answers; 7 lapses are not enough.
+TEST_F(ReviewRun, LeechesAreCountedAndSavedAsAList) {
+    WriteFile("HAUS.B1", ListFileBytes(german, "", {{"Haus", "house"}}));
+    WriteFile("HUND.B1", ListFileBytes(german, "", {{"Hund", "dog"}}));
+    WriteFile("LIST.B1", ListFileBytes(german, "three", {{"Katze", "cat"}, {"Hund", "dog"}, {"Haus", "house"}}));
+    // Wrong every day, twice (asked once more): the first answer is no lapse, each later day's
+    // first wrong answer one.
+    for (int day = 0; day <= 8; ++day) {
+        SCOPED_TRACE(day);
+        Visit(day);
+        Review(OpenKeys("HAUS.B1") + ReviewKeys('1', {"x", "x"}) + " " + "5");
+        if (day <= 7) Review(OpenKeys("HUND.B1") + ReviewKeys('1', {"x", "x"}) + " " + "5");
+        if (day == 7) {
+            // Both have 7 lapses.
+            QueueKeys(OpenKeys("LIST.B1") + "4");
+            EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+            EXPECT_EQ(RowTrimmed(14), "Pairs with 8 or more lapses: 0");
+            EXPECT_EQ(RowsWith("No pair has 8 or more lapses. key"), 1);
+        }
+    }
+    EXPECT_EQ(Records().size(), 2u * 9 + 2u * 8);
+    QueueKeys(OpenKeys("LIST.B1"));
+    EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+    // Every due answer of the last 30 days forgotten; the pair of 7 lapses due since today, the
+    // other tomorrow; new: the cat both ways and the other direction of both.
+    ExpectOverview(1, 4, {Bar(50) + " 1", " 0", " 0", " 0", " 0", " 0", " 0"}, "0", 90, 1);
+    Visit(8);
+    Review(OpenKeys("LIST.B1") + "4" + "N" + Typed("LEECH.B1") + Typed("forgotten") + "5");
+    EXPECT_EQ(ReadFile("LEECH.B1"), ListFileBytes(german, "forgotten", {{"Haus", "house"}}));
+    EXPECT_EQ(ReadFile("LIST.B1"),
+              ListFileBytes(german, "three", {{"Katze", "cat"}, {"Hund", "dog"}, {"Haus", "house"}}));
+}
+
+// The marked test, the drill and the single pass record each answer; the review counts such a
+// pair as answered, not new.
+TEST_F(ReviewRun, TheQuestionModesRecordTheirAnswersAndTheReviewKnowsThePairs) {
+    struct ModeCase {
+        const char* name;
+        void (*run)();
+        std::string keys;                   // after the start in direction 1
+        std::vector<std::string> records;
+        std::vector<std::string> bars;      // the review's overview afterwards
+    };
+    const std::vector<std::string> tomorrow{Bar(50) + " 1", " 0", " 0", " 0", " 0", " 0", " 0"};
+    const std::vector<std::string> afterTwoDays{" 0", Bar(50) + " 1", " 0", " 0", " 0", " 0", " 0"};
+    const ModeCase cases[] = {
+        {"marked test", MarkedTest, Typed("1") + Typed("ok") + "N", {"ok>1 g3 f4 d0"}, afterTwoDays},
+        // Wrong, then right in the same pass: still due tomorrow.
+        {"drill", DrillUntilRight, Typed("no") + Typed("ok") + "N", {"ok>1 g1 f4 d0", "ok>1 g3 f0 d0"}, tomorrow},
+        {"single pass", SinglePassTest, Typed("no") + "N" + "N", {"ok>1 g1 f4 d0"}, tomorrow},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "KXREVIEW.DAT");
+        WriteFile("ONE.KX", ListFileBytes(0, "one", {{"ok", "a"}}));
+        KeyOf("ok", "a", 1, 0);
+        Visit(0);
+        QueueKeys(StartKeys("ONE.KX", '1') + c.keys);
+        RunToTheEnd(c.run);
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(Records(), c.records);
+        // Only the other direction is new; in this one there is nothing to ask today.
+        Visit(0);
+        Review("1" + Typed("ONE.KX") + "1" "1" + " " + "5");
+        ExpectOverview(0, 1, c.bars, "-");
+        Visit(0);
+        QueueKeys("1" + Typed("ONE.KX") + "1" "1");
+        EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+        EXPECT_EQ(RowTrimmed(1), "Nothing is due now and no new pairs are left for today. key");
+    }
+}
+
+const std::string damagedLine = "The review file was damaged: it is kept as KXREVIEW.BAK, a new one is started.";
+const std::string unwritableLine = "Answers cannot be recorded in this folder; practice goes on without them. key";
+
+// A damaged review file is told once, kept as KXREVIEW.BAK and started anew, whichever mode
+// finds it; the mode goes on and records its answers in the new file.
+TEST_F(ReviewRun, ADamagedReviewFileIsToldOnceKeptAsideAndPracticeGoesOn) {
+    struct Case {
+        const char* name;
+        void (*run)();
+        std::string start;   // up to the report
+        std::string rest;    // its key, then the mode to its end
+        std::string record;
+    };
+    const Case cases[] = {
+        {"marked test", MarkedTest, StartKeys("ONE.KX", '1'), " " + Typed("1") + Typed("ok") + "N", "ok>1 g3 f4 d0"},
+        {"review", ReviewDuePairs, "1" + Typed("ONE.KX"), " " + ReviewKeys('1', {"ok"}) + " " + "5", "ok>1 g3 f5 d0"},
+    };
+    const std::string damaged = "KXRV not a review file at all";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"KXREVIEW.DAT", "KXREVIEW.BAK", "TOTGOED.DAT"}) std::filesystem::remove(dir / name);
+        WriteFile("ONE.KX", ListFileBytes(0, "one", {{"ok", "a"}}));
+        WriteFile("KXREVIEW.DAT", damaged);
+        KeyOf("ok", "a", 1, 0);
+        Visit(0);
+        QueueKeys(c.start);
+        EXPECT_THROW(c.run(), KeysExhausted);
+        EXPECT_EQ(RowsWith(damagedLine), 1);
+        EXPECT_EQ(RowTrimmed(RowOf(damagedLine) + 1), "key");
+        EXPECT_EQ(ReadFile("KXREVIEW.BAK"), damaged);
+        EXPECT_FALSE(FileThere("KXREVIEW.DAT"));
+        // The mode once more, in the same run, to its end.
+        WriteFile("KXREVIEW.DAT", damaged);
+        Visit(0, 10, true);
+        QueueKeys(c.start + c.rest);
+        RunToTheEnd(c.run);
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(Records(), std::vector<std::string>{c.record});
+        EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string("\x01\x00\x00\x00\x01\x00\x00\x00", 8));
+        // The next start reads the new file without a word.
+        Visit(1);
+        QueueKeys("1" + Typed("ONE.KX"));
+        EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+        EXPECT_EQ(RowTrimmed(3), "Pairs due now: 0");
+        EXPECT_EQ(ReadFile("KXREVIEW.BAK"), damaged);
+    }
+}
+
+// A review file the user may not write (read-only): read, told once at the first answer, the
+// review goes on to its end, the file keeps its bytes.
+TEST_F(ReviewRun, AReadOnlyReviewFileIsReadToldOnceAndKeptAsItIs) {
+    Review(OpenKeys("LIST.B1") + ReviewKeys('1', {"Haus", "Hund"}) + " " + "5");
+    const std::string before = ReadFile("KXREVIEW.DAT");
+    ASSERT_EQ(chmod("KXREVIEW.DAT", 0444), 0);
+    Visit(3);
+    // Both due; the key after the first answer is the report's.
+    QueueKeys(OpenKeys("LIST.B1") + "1" "1" + Typed("Haus") + " " + Typed("Hund"));
+    EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+    EXPECT_EQ(RowsWith(unwritableLine), 1);
+    EXPECT_EQ(RowTrimmed(RowOf(unwritableLine) + 1), "2 dog");
+    EXPECT_EQ(FindRow("Reviewed: 2 answers, 2 right, 0 nearly right"), RowOf(unwritableLine) + 5);
+    EXPECT_EQ(ReadFile("KXREVIEW.DAT"), before);
+    EXPECT_TRUE(HiddenFiles().empty());
+    // The marked test of the same run is not told again.
+    Visit(3, 10, true);
+    QueueKeys(OpenKeys("LIST.B1") + "1" + Typed("1") + Typed("Haus") + "N");
+    RunToTheEnd(MarkedTest);
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(RowsWith(unwritableLine), 0);
+    EXPECT_EQ(ReadFile("KXREVIEW.DAT"), before);
+    chmod("KXREVIEW.DAT", 0644);
+}
+
+// A program folder the user may not write: the marked test and the review go on, the review
+// file is told once, nothing is left in the folder. Run as root, the modes run in a child
+// process as the user nobody; otherwise the folder's write permission is taken away.
+TEST_F(ReviewRun, AFolderTheUserMayNotWriteIsToldOnceAndPracticeGoesOn) {
+    WriteFile("ONE.KX", ListFileBytes(0, "one", {{"ok", "a"}}));
+    WriteFile("TOTGOED.DAT", totals10of7);
+    ASSERT_EQ(chmod("TOTGOED.DAT", 0444), 0);   // told as the practice modes tell it, not a stop
+    const bool root = geteuid() == 0;
+    if (!root) {
+        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    }
+    constexpr int cannotSwitch = 77;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                     setresuid(65534, 65534, 65534) != 0))
+            _exit(cannotSwitch);
+        // A pass of two questions, each right; the report after the first answer, the totals'
+        // read-only file at the end.
+        QueueKeys(StartKeys("ONE.KX", '1') + Typed("2") + Typed("ok") + " " + Typed("ok") + "N" + " ");
+        RunToTheEnd(MarkedTest);
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(RowsWith(unwritableLine), 1);
+        EXPECT_EQ(RowsWith("protected key"), 1);
+        EXPECT_GT(FindRow("total 9/12"), 0);
+        // Nothing was kept: the review asks the pair as new, and does not tell it again.
+        Visit(0, 10, true);
+        QueueKeys("1" + Typed("ONE.KX") + ReviewKeys('1', {"ok"}));
+        EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+        EXPECT_EQ(RowTrimmed(1), "1 a");
+        EXPECT_EQ(RowsWith(unwritableLine), 0);
+        EXPECT_EQ(RowTrimmed(5), "Reviewed: 1 answers, 1 right, 0 nearly right");
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir.c_str(), 0755);
+    chmod("TOTGOED.DAT", 0644);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == cannotSwitch) {
+        GTEST_SKIP() << "cannot run as the user nobody";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the modes in the child failed (see above)";
+    EXPECT_FALSE(FileThere("KXREVIEW.DAT"));
+    EXPECT_TRUE(HiddenFiles().empty());
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), totals10of7);
+}
+
+// A review killed at each step of writing the review file (its creation, each answer's record
+// half written, the closes) and then at the totals' save: the next start finds every answer
+// given before the one being written, without a word of damage, and goes on from there.
+TEST_F(ReviewRun, AReviewKilledWhileItWritesLosesAtMostTheAnswerBeingWritten) {
+    KeyOf("Haus", "house", 1), KeyOf("Hund", "dog", 1), KeyOf("Katze", "cat", 1);
+    WriteFile("LIST.B1", ListFileBytes(german, "three", {{"Haus", "house"}, {"Hund", "dog"}, {"Katze", "cat"}}));
+    WriteFile("TOTGOED.DAT", totals10of7);
+    const std::vector<std::string> all{"Haus>1 g3 f5 d0", "Hund>1 g3 f5 d0", "Katze>1 g3 f5 d0"};
+    const std::string keys = OpenKeys("LIST.B1") + ReviewKeys('1', {"Haus", "Hund", "Katze"}) + " " + "5";
+    std::size_t lastWhole = 0;
+    std::vector<std::size_t> torn;   // the records found whole when one was cut
+    bool killed = true;
+    for (long step = 1; killed && step < 40; ++step) {
+        SCOPED_TRACE(step);
+        std::filesystem::remove(dir / "KXREVIEW.DAT");
+        for (const std::string& hidden : HiddenFiles()) std::filesystem::remove(dir / hidden);
+        WriteFile("TOTGOED.DAT", totals10of7);
+        Visit(0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            faults.logWritesFaulted = true;
+            faults.killAtStep = step;
+            QueueKeys(keys);
+            try {
+                ReviewDuePairs();
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(KeysLeft() == 0 ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed = WIFSIGNALED(status);
+        if (!killed) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        // Whole records, in order, and after them at most a part of the next one.
+        const std::string bytes = ReadFile("KXREVIEW.DAT");
+        const std::vector<std::string> found = Records();
+        ASSERT_LE(found.size(), all.size());
+        EXPECT_EQ(found, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(found.size())));
+        if (!bytes.empty()) {
+            EXPECT_LT(bytes.size() - 32 - 40 * found.size(), 40u);
+            if (bytes.size() != 32 + 40 * found.size()) torn.push_back(found.size());
+        }
+        EXPECT_GE(found.size(), lastWhole);   // a later kill never finds fewer
+        lastWhole = found.size();
+        // The next start: no report, every whole answer known, the next one written over the
+        // torn part.
+        Visit(0);
+        QueueKeys(OpenKeys("LIST.B1"));
+        EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
+        EXPECT_EQ(RowTrimmed(3), "Pairs due now: 0");
+        EXPECT_EQ(RowTrimmed(4), "New pairs left today: " + std::to_string(6 - found.size()));
+        EXPECT_FALSE(FileThere("KXREVIEW.BAK"));
+        if (found.size() < all.size()) {
+            Visit(0);
+            std::vector<std::string> rest{"Haus", "Hund", "Katze"};
+            rest.erase(rest.begin(), rest.begin() + static_cast<long>(found.size()));
+            Review(OpenKeys("LIST.B1") + ReviewKeys('1', rest) + " " + "5");
+            EXPECT_EQ(Records(), all);
+            EXPECT_EQ(ReadFile("KXREVIEW.DAT").size(), 32u + 40 * all.size());
+        }
+    }
+    EXPECT_FALSE(killed) << "the review never got through";
+    // Each answer's record was cut once, half written.
+    EXPECT_EQ(torn, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 }  // namespace

@@ -32,13 +32,16 @@ protected:
     }
     // Message n of a driver WriteLanguage wrote: "E item 37".
     static std::string Item(const std::string& prefix, int n) { return NumberedMessage(prefix + " item ", n); }
+    // A driver; `extensions` its extension block's texts from 121 on, none: no block.
     void WriteLanguage(const std::string& file, const std::string& language, const std::string& prefix,
-                       const std::string& yesNo, const std::string& credit) {
+                       const std::string& yesNo, const std::string& credit,
+                       const std::vector<std::string>* extensions = nullptr) {
         std::vector<std::string> messages = NumberedMessages(prefix + " item ");
         messages[msgStatusCredit] = credit;
         messages[msgMenuTitle] = prefix + " Main menu";
         messages[msgChoicePrompt] = prefix + " Choice:";
-        WriteFile(file, LanguageDriverBytes(language, messages, {"FT", yesNo, "RS", "AT"}));
+        WriteFile(file, LanguageDriverBytes(language, messages, {"FT", yesNo, "RS", "AT"}) +
+                            (extensions ? ExtensionBlockBytes(*extensions) : ""));
     }
     // Runs the trainer; how it ended: "keys" (waiting for a key) or "end N".
     std::string Run(const std::string& keys) {
@@ -52,8 +55,9 @@ protected:
             return "end " + std::to_string(end.exitCode);
         }
     }
-    // The main menu as it waits for a choice, in the language of `prefix`.
-    void ExpectMainMenu(const std::string& prefix) {
+    // The main menu as it waits for a choice, in the language of `prefix`; with `review`, the
+    // review's line G under the 15 lines of old.
+    void ExpectMainMenu(const std::string& prefix, const std::string& review = "") {
         const std::string title = prefix + " Main menu";
         EXPECT_EQ(RowTrimmed(1), std::string(40 - (title.size() + 1) / 2, ' ') + title);
         EXPECT_EQ(RowTrimmed(2), "");
@@ -63,8 +67,13 @@ protected:
             const std::string text = Item(prefix, menuLines[i].first);
             EXPECT_EQ(Row(y).substr(1, 77), " " + text + std::string(75 - text.size(), '.') + menuLines[i].second);
         }
-        EXPECT_EQ(RowTrimmed(18), "");
-        EXPECT_EQ(RowTrimmed(19), prefix + " Choice:");
+        const int prompt = review.empty() ? 19 : 20;
+        if (!review.empty()) {
+            EXPECT_EQ(Row(18).substr(1, 77), " " + review + std::string(75 - review.size(), '.') + "G");
+        }
+        EXPECT_EQ(RowTrimmed(prompt - 1), "");
+        EXPECT_EQ(RowTrimmed(prompt), prefix + " Choice:");
+        EXPECT_EQ(RowTrimmed(prompt + 1), "");
         EXPECT_EQ(CellChar(1, 3), 26);   // the bar on item 1
     }
     void WriteConfig(const std::string& driver, bool colour, std::uint8_t display) {
@@ -282,6 +291,51 @@ TEST_F(ShellTest, ReconfiguringInADirectoryThatCannotTakeTheSettingsKeepsThem) {
     EXPECT_EQ(Run("5 "), "keys");
     ExpectMainMenu("E");
     EXPECT_EQ(ReadFile("KXCONFIG.DAT"), before);
+}
+
+// Line G, the review, only when the driver itself carries its text: a driver without the
+// extension block, or with a block that lacks the text, shows the 15 lines as before.
+TEST_F(ShellTest, TheReviewLineIsInTheMenuOnlyWhenTheDriverCarriesItsText) {
+    std::vector<std::string> withReview(msgMenuReview - messageCount + 1, "");
+    withReview.back() = "E Review";
+    const std::vector<std::string> withoutReview(msgMenuReview - messageCount, "E text");
+    struct Case {
+        const char* what;
+        const std::vector<std::string>* extensions;
+        const char* review;   // the line G, or none
+    };
+    const Case cases[] = {
+        {"no extension block", nullptr, ""},
+        {"a block that ends before the review's text", &withoutReview, ""},
+        {"a block with the review's text", &withReview, "E Review"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        WriteLanguage("EN.KXL", "English", "E", "YN", "by #1 for #2#3", c.extensions);
+        WriteConfig("EN.KXL", false, 2);
+        EXPECT_EQ(Run("G"), "keys");
+        if (c.review[0] != '\0') {
+            // G opened the review: the list language menu with its cancel line.
+            EXPECT_EQ(RowTrimmed(9), "  " + Item("E", msgCancelLine) + std::string(66, '.') + "7");
+            continue;
+        }
+        ExpectMainMenu("E");   // G is no key of it
+        // Up from item 1: the last item is F.
+        StartScriptedScreen();
+        EXPECT_EQ(Run(Scan(0x48)), "keys");
+        EXPECT_EQ(CellAttr(40, 17), 0x70);
+    }
+    // With the line: the menu of 16, the bar reaching G from item 1.
+    StartScriptedScreen();
+    WriteLanguage("EN.KXL", "English", "E", "YN", "by #1 for #2#3", &withReview);
+    WriteConfig("EN.KXL", false, 2);
+    EXPECT_EQ(Run(""), "keys");
+    ExpectMainMenu("E", "E Review");
+    StartScriptedScreen();
+    EXPECT_EQ(Run(Scan(0x48)), "keys");
+    EXPECT_EQ(CellAttr(40, 18), 0x70);
+    EXPECT_EQ(CellAttr(40, 17), 0x07);
 }
 
 }  // namespace
