@@ -54,7 +54,7 @@ std::string ReviewKeys(char direction, const std::vector<std::string>& answers) 
     return keys;
 }
 
-// A bar of the overview's chart, `cells` columns wide.
+// A bar of the overview's chart, `cells` columns wide, of a character below the font letters.
 std::string Bar(int cells) { return std::string(static_cast<std::size_t>(cells), '\xB2'); }
 
 std::uint64_t Get(const std::string& bytes, std::size_t at, int count) {
@@ -255,7 +255,8 @@ TEST_F(ReviewRun, ARenamedOrReorderedListKeepsItsHistoryAndAnEditedPairStartsAne
         QueueKeys(OpenKeys("OTHER.B1"));
         EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
         ExpectOverview(c.dueNow, c.newLeft, {" 0", " 0", " 0", " 0", " 0", " 0", " 0"}, "-");
-        // The due pairs, then the new one; nothing is answered, so the next case starts alike.
+        // The due pairs, then the new one; the first answer is cut off the file again, so the
+        // next case starts alike.
         Visit(3);
         QueueKeys(OpenKeys("OTHER.B1") + "1" "1" + Typed("x"));
         EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
@@ -281,15 +282,14 @@ TEST_F(ReviewRun, ANearMissOfEachKindIsNearlyRightWithItsReasonAndGradeHard) {
     };
     const Case cases[] = {
         {"case", {"Haus", "house"}, '1', "haus", "only the capitals differ.", "Haus", "haus", "^"},
-        {"an accent of the layout", {"H\x84user", "houses"}, '1', "Hauser", "only the accents differ.", "H\x84user", "Hauser",
-         " ^"},
-        {"a missing article", {"der Hund", "dog"}, '1', "Hund", "only the article differs.", "der Hund", "____Hund", "----"},
+        {"an accent of the layout", {"H\x84user", "houses"}, '1', "Hauser", "only the accents differ.",
+         "H\x84user", "Hauser", " ^"},
+        {"a missing article", {"der Hund", "dog"}, '1', "Hund", "only the article differs.", "der Hund",
+         "____Hund", "----"},
         {"another article", {"die Katze", "cat"}, '1', "der Katze", "only the article differs.", "die Katze",
-         "der Katze",
-         " ^^"},
+         "der Katze", " ^^"},
         {"an article of the translation", {"Hund", "the dog"}, '2', "dog", "only the article differs.", "the dog",
-         "____dog",
-         "----"},
+         "____dog", "----"},
         {"two letters swapped", {"Katze", "cat"}, '1', "Kazte", "one letter differs.", "Katze", "Kazte", "  ^^"},
         {"one letter too many", {"Katze", "cat"}, '1', "Katzze", "one letter differs.", "Kat ze", "Katzze", "   +"},
     };
@@ -298,8 +298,7 @@ TEST_F(ReviewRun, ANearMissOfEachKindIsNearlyRightWithItsReasonAndGradeHard) {
             SCOPED_TRACE(std::string(c.what) + (colour ? ", colour" : ", monochrome"));
             std::filesystem::remove(dir / "KXREVIEW.DAT");
             WriteFile("ONE.B1", ListFileBytes(german, "one", {c.pair}));
-            const PairKey key = KeyOf(c.pair.first, c.pair.second, static_cast<std::uint8_t>(c.direction - '0'));
-            static_cast<void>(key);
+            KeyOf(c.pair.first, c.pair.second, static_cast<std::uint8_t>(c.direction - '0'));
             Visit(0);
             colourMode = colour;
             QueueKeys(OpenKeys("ONE.B1") + ReviewKeys(c.direction, {c.typed}));
@@ -363,7 +362,7 @@ TEST_F(ReviewRun, AStopInTheMiddleKeepsEveryAnswerGivenAndTheTotalsBeforeIt) {
 // is asked for again, an empty line keeps the value, the file keeps them for the next visit.
 TEST_F(ReviewRun, TheSettingsAreKeptInTheFileAndShownOnTheNextVisit) {
     WriteFile("LIST.B1", ListFileBytes(german, "three", {{"Haus", "house"}, {"Hund", "dog"}, {"Katze", "cat"}}));
-    // Each value out of range asked for again below the last.
+    // Each value out of range asked for again below the last (8O with the letter O).
     QueueKeys(OpenKeys("LIST.B1") + "2" + Typed("69") + Typed("98") + Typed("8O"));
     EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
     const std::string retention = "Desired retention in percent (70 to 97):";
@@ -562,6 +561,8 @@ TEST_F(ReviewRun, AFolderTheUserMayNotWriteIsToldOnceAndPracticeGoesOn) {
         if (root && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
                      setresuid(65534, 65534, 65534) != 0))
             _exit(cannotSwitch);
+        // A temporary folder of root's own may be closed to nobody.
+        if (access("ONE.KX", R_OK) != 0) _exit(cannotSwitch);
         // A pass of two questions, each right; the report after the first answer, the totals'
         // read-only file at the end.
         QueueKeys(StartKeys("ONE.KX", '1') + Typed("2") + Typed("ok") + " " + Typed("ok") + "N" + " ");
