@@ -26,7 +26,7 @@ constexpr const char* builtInExtensionTexts[] = {
     "Pairs due now:",
     "New pairs left today:",
     "Due in the next 7 days:",
-    "Remembered when due (last 30 days): #1%, desired #2%",
+    "Remembered when due (last 30 days): #1, desired #2",
     "Pairs with 8 or more lapses: #1",
     "Start the review",
     "Desired retention: #1%",
@@ -42,9 +42,9 @@ constexpr const char* builtInExtensionTexts[] = {
     "one letter differs.",
     "Right answer:",
     "You typed:",
-    "Reviewed: #1 answers, #2 right, #3 nearly right",
+    "Review done: #1 answered, #2 right, #3 nearly right",
     "The review file was damaged: it is kept as #1, a new one is started.",
-    "Answers cannot be recorded in this folder; practice goes on without them.",
+    "Answers cannot be recorded here; practice goes on without them.",
     "No pair has 8 or more lapses.",
 };
 static_assert(std::size(builtInExtensionTexts) == extensionCount);

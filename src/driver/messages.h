@@ -155,7 +155,7 @@ enum MessageNumber : int {
     msgReviewDueNow = 133,                // review screen label: pairs due now
     msgReviewNewLeft = 134,               // review screen label: new pairs left today
     msgReviewNextDays = 135,              // review screen label above the next 7 days' due counts
-    msgReviewRetention = 136,             // #1 recall at due over the last 30 days, #2 the desired, in %
+    msgReviewRetention = 136,             // #1 recall at due over the last 30 days, #2 the desired (each with its %)
     msgReviewLeechCount = 137,            // #1 the pairs with 8 or more lapses
     msgReviewStartItem = 138,             // review menu: start the review
     msgReviewRetentionItem = 139,         // review menu: change the desired retention; #1 now, in %

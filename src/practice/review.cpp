@@ -100,11 +100,12 @@ std::uint8_t ChooseOverviewItem(const ReviewSurvey& survey, const ReviewMemory& 
     WriteLine(Message(msgReviewNextDays));
     WriteDueBars(survey.dueNextDays);
     SetTextColour(7);
+    // Nothing answered when due yet: a dash, not a share of nothing.
     const std::string recalled = survey.answersWhenDue == 0
                                      ? std::string("-")
                                      : IntToText(Percent(static_cast<double>(survey.recalledWhenDue) /
-                                                         survey.answersWhenDue));
-    WriteLine(ExpandTemplate(Message(msgReviewRetention), recalled, IntToText(Percent(memory.retention)), ""));
+                                                         survey.answersWhenDue)) + "%";
+    WriteLine(ExpandTemplate(Message(msgReviewRetention), recalled, IntToText(Percent(memory.retention)) + "%", ""));
     WriteLine(ExpandTemplate(Message(msgReviewLeechCount),
                              IntToText(static_cast<std::int32_t>(survey.leeches.size())), "", ""));
     WriteLine();
@@ -319,13 +320,16 @@ void ReviewDuePairs() {
         case itemRetention: {
             const int percent = ReadNumberIn(msgReviewRetentionPrompt, Percent(MinRetention), Percent(MaxRetention),
                                              Percent(session.reviews.retention));
-            RecordReviewSettings(session.reviews, percent / 100.0, session.reviews.newPerDay);
+            if (percent != Percent(session.reviews.retention))
+                RecordReviewSettings(session.reviews, percent / 100.0, session.reviews.newPerDay);
             break;
         }
-        case itemNewPerDay:
-            RecordReviewSettings(session.reviews, session.reviews.retention,
-                                 ReadNumberIn(msgReviewNewPerDayPrompt, 0, maxNewPerDay, session.reviews.newPerDay));
+        case itemNewPerDay: {
+            const int newPerDay = ReadNumberIn(msgReviewNewPerDayPrompt, 0, maxNewPerDay, session.reviews.newPerDay);
+            if (newPerDay != session.reviews.newPerDay)
+                RecordReviewSettings(session.reviews, session.reviews.retention, newPerDay);
             break;
+        }
         case itemLeeches:
             SaveLeeches(survey);
             break;

@@ -131,8 +131,8 @@ protected:
             const std::string bar = bars[static_cast<std::size_t>(day - 1)];
             EXPECT_EQ(RowTrimmed(5 + day), "  " + std::to_string(day) + "  " + bar);
         }
-        EXPECT_EQ(RowTrimmed(13), "Remembered when due (last 30 days): " + remembered + "%, desired " +
-                                      std::to_string(desired) + "%");
+        EXPECT_EQ(RowTrimmed(13), "Remembered when due (last 30 days): " + (remembered == "-" ? remembered : remembered + "%") +
+                                      ", desired " + std::to_string(desired) + "%");
         EXPECT_EQ(RowTrimmed(14), "Pairs with 8 or more lapses: " + std::to_string(leeches));
         EXPECT_EQ(Row(16).substr(2, 17), "Start the review.");
     }
@@ -186,7 +186,7 @@ TEST_F(ReviewRun, TheOverviewShowsWhatIsDueADayThreeDaysAndAMonthLater) {
         "1 house", "? Haus", "right", "Haus = house",
         "2 dog", "? Hnd", "wrong", "Hund = dog", "Right answer: Hund", "You typed:    H_nd",
         "3 dog", "? Hund", "right", "Hund = dog",
-        "Reviewed: 3 answers, 2 right, 0 nearly right", "total 2/3", "key",
+        "Review done: 3 answered, 2 right, 0 nearly right", "total 2/3", "key",
     };
     for (int y = 1; y <= static_cast<int>(std::size(review)); ++y) EXPECT_EQ(RowTrimmed(y), review[y - 1]) << y;
     EXPECT_EQ(Records(), (std::vector<std::string>{"Haus>1 g3 f5 d0", "Hund>1 g1 f5 d0", "Hund>1 g3 f1 d0"}));
@@ -210,7 +210,7 @@ TEST_F(ReviewRun, TheOverviewShowsWhatIsDueADayThreeDaysAndAMonthLater) {
     EXPECT_EQ(RowTrimmed(1), "1 dog");
     EXPECT_EQ(RowTrimmed(7), "2 house");
     EXPECT_EQ(RowTrimmed(11), "3 dog");
-    EXPECT_EQ(RowTrimmed(15), "Reviewed: 3 answers, 2 right, 0 nearly right");
+    EXPECT_EQ(RowTrimmed(15), "Review done: 3 answered, 2 right, 0 nearly right");
     EXPECT_EQ(RowTrimmed(16), "total 2/3");   // the first visit's totals were never written
     Visit(3);
     Review(OpenKeys("LIST.B1") + "5");
@@ -321,7 +321,7 @@ TEST_F(ReviewRun, ANearMissOfEachKindIsNearlyRightWithItsReasonAndGradeHard) {
                 EXPECT_NE(CellAttr(first, 6), CellAttr(same, 6));
                 EXPECT_EQ(CellAttr(1, 3) & 0x0F, 6);   // the verdict in brown
             }
-            EXPECT_EQ(RowTrimmed(7 + marks), "Reviewed: 1 answers, 0 right, 1 nearly right");
+            EXPECT_EQ(RowTrimmed(7 + marks), "Review done: 1 answered, 0 right, 1 nearly right");
             const std::string name = c.pair.first + ">" + c.direction;
             EXPECT_EQ(Records(), std::vector<std::string>{name + " g2 f5 d0"});
         }
@@ -384,11 +384,10 @@ TEST_F(ReviewRun, TheSettingsAreKeptInTheFileAndShownOnTheNextVisit) {
     ExpectOverview(0, 4, {" 0", " 0", " 0", " 0", " 0", " 0", " 0"}, "-", 75);
     EXPECT_EQ(Records(), (std::vector<std::string>{"settings 750 10", "settings 750 4"}));
 
-    // An empty line keeps the value; blanks around a number do not count.
+    // An empty line keeps the value and writes nothing; blanks around a number do not count.
     Visit(1);
     Review(OpenKeys("LIST.B1") + "2" + Typed("") + "3" + Typed(" 0 ") + "5");
-    EXPECT_EQ(Records(), (std::vector<std::string>{"settings 750 10", "settings 750 4", "settings 750 4",
-                                                   "settings 750 0"}));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"settings 750 10", "settings 750 4", "settings 750 0"}));
     Visit(2);
     QueueKeys(OpenKeys("LIST.B1"));
     EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
@@ -471,7 +470,7 @@ TEST_F(ReviewRun, TheQuestionModesRecordTheirAnswersAndTheReviewKnowsThePairs) {
 }
 
 const std::string damagedLine = "The review file was damaged: it is kept as KXREVIEW.BAK, a new one is started.";
-const std::string unwritableLine = "Answers cannot be recorded in this folder; practice goes on without them. key";
+const std::string unwritableLine = "Answers cannot be recorded here; practice goes on without them. key";
 
 // A damaged review file is told once, kept as KXREVIEW.BAK and started anew, whichever mode
 // finds it; the mode goes on and records its answers in the new file.
@@ -530,7 +529,7 @@ TEST_F(ReviewRun, AReadOnlyReviewFileIsReadToldOnceAndKeptAsItIs) {
     EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
     EXPECT_EQ(RowsWith(unwritableLine), 1);
     EXPECT_EQ(RowTrimmed(RowOf(unwritableLine) + 1), "2 dog");
-    EXPECT_EQ(FindRow("Reviewed: 2 answers, 2 right, 0 nearly right"), RowOf(unwritableLine) + 5);
+    EXPECT_EQ(FindRow("Review done: 2 answered, 2 right, 0 nearly right"), RowOf(unwritableLine) + 5);
     EXPECT_EQ(ReadFile("KXREVIEW.DAT"), before);
     EXPECT_TRUE(HiddenFiles().empty());
     // The marked test of the same run is not told again.
@@ -577,7 +576,7 @@ TEST_F(ReviewRun, AFolderTheUserMayNotWriteIsToldOnceAndPracticeGoesOn) {
         EXPECT_THROW(ReviewDuePairs(), KeysExhausted);
         EXPECT_EQ(RowTrimmed(1), "1 a");
         EXPECT_EQ(RowsWith(unwritableLine), 0);
-        EXPECT_EQ(RowTrimmed(5), "Reviewed: 1 answers, 1 right, 0 nearly right");
+        EXPECT_EQ(RowTrimmed(5), "Review done: 1 answered, 1 right, 0 nearly right");
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
