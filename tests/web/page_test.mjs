@@ -1,6 +1,7 @@
 // The trainer's web page in a real browser (headless Chromium driven by playwright-core): the
 // first-start setup, a German list typed with Ctrl+A and a dead key, a marked test answered
-// right and wrong, a reload that finds the list and the totals, the TSV export's bytes, the
+// right and wrong, a reload that finds the list and the totals, the review of item G kept across
+// a reload, the TSV export's bytes, the
 // canvas pixels of a Russian word against RUSSISCH.VGA, the start time and the size of the wasm.
 //
 // Then the page's own file handling: a printout in the print view, a TSV file added from the
@@ -200,6 +201,44 @@ try {
     await waitForScreen(page, 'All practice so far: 2 right out of 3 questions', 'the totals after the reload');
     await keys(page, 'n');
     await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu');
+  });
+
+  await step('item G reviews the pairs the learner has not met, and the page keeps what it learned', async () => {
+    // The marked test asked the translations; the other direction is new in all three pairs.
+    const reviewList = async (what) => {
+      await keys(page, 'g', '2');
+      await chooseList('DWEB!1.B1', what);
+      await waitForScreen(page, 'Pairs due now:', what);
+      await keys(page, 'Enter');
+      await waitForScreen(page, 'Translation-Foreign word', `${what}: the direction`);
+      await keys(page, '1');
+    };
+    await reviewList('the review');
+    for (let n = 1; ; n++) {
+      await page.waitForFunction(() => {
+        const text = document.getElementById('screen-text');
+        const row = text.children[Number(text.dataset.cursorRow) - 1];
+        return (row && row.textContent.trimEnd() === 'Your answer:') || text.textContent.includes('Reviewed:');
+      }, null, { timeout: 10000 });
+      if ((await screenRows(page)).some((row) => row.startsWith('Reviewed:'))) break;
+      assert.ok(n <= 6, 'three new pairs, each wrong one asked once more');
+      const rows = await screenRows(page);
+      const house = rows.filter((row) => /^\d+ /.test(row)).pop().includes('house');
+      await keys(page, `type:${house ? 'Haus' : 'x'}`, 'Enter');
+    }
+    await waitForScreen(page, 'Reviewed: 5 answers, 1 right, 0 nearly right', 'the review\'s count');
+    await keys(page, 'Enter');
+    await waitForScreen(page, 'Back to the main menu', 'the overview after the review');
+    await keys(page, '5');
+    await waitForScreen(page, mainMenu, 'main menu after the review');
+    // After a reload every pair of that direction is known: none new, none due before tomorrow.
+    await page.reload();
+    await waitForStart(page);
+    await waitForScreen(page, 'KWENDRIX VOCABULARY TRAINER', 'main menu after the reload');
+    await reviewList('the review after the reload');
+    await waitForScreen(page, 'Nothing is due now and no new pairs are left for today.', 'the review after the reload');
+    await keys(page, 'Enter', '5');
+    await waitForScreen(page, mainMenu, 'main menu after the second review');
   });
 
   await step('offline once loaded', async () => {
