@@ -226,7 +226,7 @@ try {
       const house = rows.filter((row) => /^\d+ /.test(row)).pop().includes('house');
       await keys(page, `type:${house ? 'Haus' : 'x'}`, 'Enter');
     }
-    await waitForScreen(page, 'Reviewed: 5 answers, 1 right, 0 nearly right', 'the review\'s count');
+    await waitForScreen(page, 'Review done: 5 answered, 1 right, 0 nearly right', 'the review\'s count');
     await keys(page, 'Enter');
     await waitForScreen(page, 'Back to the main menu', 'the overview after the review');
     await keys(page, '5');
