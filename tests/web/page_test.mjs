@@ -218,9 +218,9 @@ try {
       await page.waitForFunction(() => {
         const text = document.getElementById('screen-text');
         const row = text.children[Number(text.dataset.cursorRow) - 1];
-        return (row && row.textContent.trimEnd() === 'Your answer:') || text.textContent.includes('Reviewed:');
+        return (row && row.textContent.trimEnd() === 'Your answer:') || text.textContent.includes('Review done:');
       }, null, { timeout: 10000 });
-      if ((await screenRows(page)).some((row) => row.startsWith('Reviewed:'))) break;
+      if ((await screenRows(page)).some((row) => row.startsWith('Review done:'))) break;
       assert.ok(n <= 6, 'three new pairs, each wrong one asked once more');
       const rows = await screenRows(page);
       const house = rows.filter((row) => /^\d+ /.test(row)).pop().includes('house');
