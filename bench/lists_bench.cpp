@@ -56,7 +56,7 @@ void BM_ListSaveAndLoad(benchmark::State& state) {
     FillLargestList();
     listFileName = "LARGEST.KXL";
     for (auto _ : state) {
-        if (!SaveList()) state.SkipWithError("the list could not be saved");
+        if (SaveList() != SaveOutcome::saved) state.SkipWithError("the list could not be saved");
         ReleaseList();
         LoadList();
     }
@@ -72,7 +72,7 @@ void BM_PlainCopyPlatform(benchmark::State& state) {
     EnterFreshFolder("plaincopy");
     FillLargestList();
     listFileName = "LARGEST.KXL";
-    if (!SaveList()) state.SkipWithError("the list could not be saved");
+    if (SaveList() != SaveOutcome::saved) state.SkipWithError("the list could not be saved");
     ReleaseList();
     std::string bytes;
     for (auto _ : state) {
@@ -99,7 +99,7 @@ void BM_PlainCopyStreams(benchmark::State& state) {
     EnterFreshFolder("streamcopy");
     FillLargestList();
     listFileName = "LARGEST.KXL";
-    if (!SaveList()) state.SkipWithError("the list could not be saved");
+    if (SaveList() != SaveOutcome::saved) state.SkipWithError("the list could not be saved");
     ReleaseList();
     std::string bytes;
     for (auto _ : state) {
@@ -121,7 +121,7 @@ void BM_ListLoad(benchmark::State& state) {
     EnterFreshFolder("listload");
     FillLargestList();
     listFileName = "LARGEST.KXL";
-    if (!SaveList()) state.SkipWithError("the list could not be saved");
+    if (SaveList() != SaveOutcome::saved) state.SkipWithError("the list could not be saved");
     for (auto _ : state) {
         ReleaseList();
         LoadList();
@@ -198,7 +198,7 @@ int MeasurePeakChild() {
     ResetPeak();
     LoadList();
     const long afterLoad = StatusBytes("VmHWM:");
-    const bool saved = SaveList();
+    const bool saved = SaveList() == SaveOutcome::saved;
     const long afterSave = StatusBytes("VmHWM:");
     ReleaseList();
     std::ofstream("PEAK.TXT") << afterLoad - before << ' ' << afterSave - before;
@@ -209,7 +209,7 @@ void BM_ListPeakMemory(benchmark::State& state) {
     EnterFreshFolder("peak");
     FillLargestList(peakListPairs);
     listFileName = "LARGEST.KXL";
-    if (!SaveList()) state.SkipWithError("the list could not be saved");
+    if (SaveList() != SaveOutcome::saved) state.SkipWithError("the list could not be saved");
     ReleaseList();
     const double fileBytes = static_cast<double>(fs::file_size("LARGEST.KXL"));
     const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' " +

@@ -185,12 +185,16 @@ void Browse() {
     FreeFileEntries(first);
 }
 
-// Cyan prompt, a blank, then a yellow plain input line.
-std::string AskLine(int message) {
+// Cyan prompt, a blank, then a yellow plain input line. Where a stop is allowed (a name asked
+// again after a failed save) End asks the stop question, and a yes sets `stopped`.
+std::string AskLine(int message, bool stopAllowed, bool& stopped) {
     SetTextColour(3);
     WriteText(Message(message) + " ");
     SetTextColour(14);
-    return ReadLine();
+    if (!stopAllowed) return ReadLine();
+    std::string line;
+    stopped = !ReadLineUnlessStopped(line);
+    return line;
 }
 
 }  // namespace
@@ -207,33 +211,42 @@ void FreeFileEntries(FileEntry* first) {
 
 namespace {
 
+// How the name of a list file was given.
+enum class NameGiven { typed, built, stopped };
+
 // The name of a list file from the prefix in listFileName: the name scheme when there is a
-// prefix and the user wants it, else a typed name. True when the scheme built it; the parts
-// are given back for an automatic description.
-bool AskListFileName(std::string& extensionPart, std::string& firstPart, std::string& secondPart) {
+// prefix and the user wants it, else a typed name; trailing blanks are no part of it. The parts
+// are given back for an automatic description. With stopAllowed End at a prompt asks the stop
+// question; a yes gives the name up.
+NameGiven AskListFileName(std::string& extensionPart, std::string& firstPart, std::string& secondPart,
+                          bool stopAllowed) {
+    bool stopped = false;
     bool typeName = listFileName.empty();
     if (!typeName) {
         if (AskYes(msgNameSchemeQuestion)) {
             for (;;) {
-                extensionPart = AskLine(msgExtensionPrompt);
+                extensionPart = AskLine(msgExtensionPrompt, stopAllowed, stopped);
+                if (stopped) return NameGiven::stopped;
                 if (extensionPart.size() <= 2) break;
                 TextColor(4);   // set directly: shown on a monochrome screen too
                 WriteText(Message(msgExtensionTooLong));
             }
             for (;;) {
-                firstPart = AskLine(msgFirstPartPrompt);
-                secondPart = AskLine(msgSecondPartPrompt);
+                firstPart = AskLine(msgFirstPartPrompt, stopAllowed, stopped);
+                if (!stopped) secondPart = AskLine(msgSecondPartPrompt, stopAllowed, stopped);
+                if (stopped) return NameGiven::stopped;
                 if (firstPart.size() + secondPart.size() <= 6) break;
                 SetTextColour(4);
                 WriteLine(Message(msgNamePartsTooLong));
             }
-            listFileName = SchemeFileName(listFileName, firstPart, secondPart, extensionPart);
-            return true;
+            listFileName = TrimTrailingBlanks(SchemeFileName(listFileName, firstPart, secondPart, extensionPart));
+            return NameGiven::built;
         }
     }
     for (;;) {
-        listFileName = AskLine(msgFileNamePrompt);
-        if (!listFileName.empty()) return false;
+        listFileName = TrimTrailingBlanks(AskLine(msgFileNamePrompt, stopAllowed, stopped));
+        if (stopped) return NameGiven::stopped;
+        if (!listFileName.empty()) return NameGiven::typed;
         SetTextColour(4);
         WriteLine(Message(msgNoFileName));
     }
@@ -249,7 +262,7 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     }
 
     std::string extensionPart, firstPart, secondPart;
-    const bool schemeUsed = AskListFileName(extensionPart, firstPart, secondPart);
+    const bool schemeUsed = AskListFileName(extensionPart, firstPart, secondPart, false) == NameGiven::built;
     if (!newFile) return;
 
     bool automatic = false;
@@ -268,12 +281,12 @@ void ChooseListFile(bool clearScreen, bool newFile) {
     }
 }
 
-void NameListFileAgain(int overwriteQuestion) {
+bool NameListFileAgain(int overwriteQuestion) {
     for (;;) {
         listFileName = ListLanguageOf(listLanguage).prefix;
         std::string extensionPart, firstPart, secondPart;
-        AskListFileName(extensionPart, firstPart, secondPart);
-        if (!ListFileNameTaken(listFileName) || AskYes(overwriteQuestion)) return;
+        if (AskListFileName(extensionPart, firstPart, secondPart, true) == NameGiven::stopped) return false;
+        if (!ListFileNameTaken(listFileName) || AskYes(overwriteQuestion)) return true;
     }
 }
 
@@ -293,7 +306,14 @@ bool ChooseAndLoadList(bool clearScreen) {
 }
 
 void SaveListUntilSaved() {
-    while (!SaveList()) NameListFileAgain(msgOverwriteListQuestion);
+    for (;;) {
+        const SaveOutcome outcome = SaveList();
+        if (outcome == SaveOutcome::saved) return;
+        if (outcome == SaveOutcome::stopped || !NameListFileAgain(msgOverwriteListQuestion)) {
+            RescueList();
+            return;
+        }
+    }
 }
 
 bool ChooseAndLoadWholeList(bool clearScreen) {

@@ -15,9 +15,11 @@ bool ChooseAndLoadWholeList(bool clearScreen);
 // After a save that failed and was told: the name asked again for the list of the store (the
 // name scheme from the prefix of listLanguage, or a typed name; the description stays), with
 // the overwrite question `overwriteQuestion` when a file of that name exists (no: asked again).
-void NameListFileAgain(int overwriteQuestion);
+// End at a prompt asks the stop question: false when the user gives the save up.
+bool NameListFileAgain(int overwriteQuestion);
 // SaveList, with the name asked again (message 11 for an existing file) after every failure,
-// until the list is saved: the pairs in the store are never lost to a failed save.
+// until the list is saved or the user gives the save up, which rescues the pairs (RescueList):
+// the pairs in the store are never lost to a failed save.
 void SaveListUntilSaved();
 
 // One list file the browser can offer, in a doubly linked chain in directory order.

@@ -1,9 +1,8 @@
 // The line editor: one line edited in place, foreign characters from the key layout, dead keys,
-// and the stop question and correction pop-ups.
+// the stop request of the End key, and the correction pop-up.
 #include "keyboard/editline.h"
 
 #include <algorithm>
-#include <new>
 
 #include "driver/config.h"
 #include "driver/messages.h"
@@ -12,7 +11,6 @@
 #include "lists/languages.h"
 #include "lists/store.h"
 #include "platform/counted.h"
-#include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
@@ -173,18 +171,6 @@ void ClearText(EditState& edit) {
     edit.offset = 0;
     edit.scrolledShown = false;
     PlaceCursorInView(edit);
-}
-
-// Whole-screen copies of the pop-ups live on the heap, as the memory budget of the trainer counts them.
-ScreenImage* TakeScreenCopy() {
-    void* block = HeapGet(sizeof(ScreenImage));
-    ScreenImage* copy = new (block) ScreenImage;
-    SaveScreen(*copy);
-    return copy;
-}
-
-void FreeScreenCopy(ScreenImage* copy) {
-    HeapFree(copy);
 }
 
 // Overwrites a text shown at window column `column` of window row `row` with blanks and writes
@@ -389,19 +375,6 @@ std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity) {
     }
     WriteLine();
     return edit.text;
-}
-
-bool AskStop() {
-    ScreenImage* copy = TakeScreenCopy();
-    const int x = WhereX();
-    const int y = WhereY();
-    ClrScr();
-    const bool stop = AskYes(msgStopQuestion);
-    RestoreScreen(*copy);
-    GotoXY(x, y);
-    SetTextColour(inputColour);
-    FreeScreenCopy(copy);
-    return stop;
 }
 
 void CorrectEarlierEntries() {

@@ -20,6 +20,5 @@ inline constexpr std::size_t rowRoom = 0;
 // that much room the field scrolls sideways within it, with a marker at an edge beyond which
 // text lies. rowRoom takes what fits on the row.
 std::string EditLine(bool foreignSide, bool& abort, std::size_t capacity = rowRoom);
-bool AskStop();
 void CorrectEarlierEntries();
 std::string ReadScreenText(int column, int row, int count);

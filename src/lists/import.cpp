@@ -54,18 +54,36 @@ std::uint8_t ChooseItem(std::uint8_t count) {
 }
 
 // Cyan prompt, a blank, yellow plain line input; a longer answer keeps its first characters.
-std::string AskText(int message, std::size_t size) {
+// Where a stop is allowed End asks the stop question, and a yes gives back false.
+bool AskText(int message, std::size_t size, bool stopAllowed, std::string& text) {
     SetTextColour(3);
     WriteText(Message(message) + " ");
     SetTextColour(14);
-    return CutText(ReadLine(), size);
+    text.clear();
+    if (!stopAllowed) {
+        text = ReadLine();
+    } else if (!ReadLineUnlessStopped(text)) {
+        return false;
+    }
+    text = CutText(text, size);
+    return true;
 }
 
-// The converted list needs a name to be saved under: an empty answer is asked again.
-std::string AskNewName() {
+std::string AskText(int message, std::size_t size) {
+    std::string text;
+    AskText(message, size, false, text);
+    return text;
+}
+
+// The name the converted list is saved under, into listFileName: trailing blanks are no part of
+// it, and an empty name is asked again. After a failed save (stopAllowed) End asks the stop
+// question: false when the user gives the save up.
+bool AskNewName(bool stopAllowed) {
     for (;;) {
-        std::string name = AskText(msgImportNamePrompt, maxText);
-        if (!name.empty()) return name;
+        std::string name;
+        if (!AskText(msgImportNamePrompt, maxText, stopAllowed, name)) return false;
+        listFileName = TrimTrailingBlanks(name);
+        if (!listFileName.empty()) return true;
         SetTextColour(4);
         WriteLine(Message(msgNoFileName));
     }
@@ -74,7 +92,7 @@ std::string AskNewName() {
 void SetResultHeader() {
     if (importLanguage == 1) {
         WriteLine();
-        listFileName = AskNewName();
+        AskNewName(false);
         listLanguage = 0;
         listDescription = CutText(Message(msgNoLanguageName), maxDescription);
         return;
@@ -121,7 +139,7 @@ void ImportOldList() {
     ClrScr();
 
     if (importLanguage == 1) {
-        listFileName = AskText(msgFileNamePrompt, maxText);
+        listFileName = TrimTrailingBlanks(AskText(msgFileNamePrompt, maxText));
     } else {
         extensionPart = AskText(msgExtensionPrompt, 2);
         firstPart = AskText(msgFirstPartPrompt, 6);
@@ -149,14 +167,22 @@ void ImportOldList() {
     // failed save) starts on a line of its own.
     if (WhereX() != 1) WriteLine();
     // An existing list of the new name is replaced only when the user says so; a refused or
-    // failed name is followed by a typed one.
+    // failed name is followed by a typed one. Once a save has failed, the user may give it up:
+    // the pairs are rescued then.
+    bool failed = false;
     for (;;) {
         if (ListFileNameTaken(listFileName) && !AskYes(msgOverwriteListQuestion)) {
-            listFileName = AskNewName();
-            continue;
+            if (AskNewName(failed)) continue;
+            RescueList();
+            break;
         }
-        if (SaveList()) break;
-        listFileName = AskNewName();
+        const SaveOutcome outcome = SaveList();
+        if (outcome == SaveOutcome::saved) break;
+        failed = true;
+        if (outcome == SaveOutcome::stopped || !AskNewName(true)) {
+            RescueList();
+            break;
+        }
     }
     ReleaseList();
 }

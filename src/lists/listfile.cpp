@@ -13,6 +13,7 @@
 #include "platform/counted.h"
 #include "platform/dosfiles.h"
 #include "platform/keys.h"
+#include "platform/places.h"
 #include "platform/runerror.h"
 #include "platform/screen.h"
 #include "screen/choose.h"
@@ -218,50 +219,96 @@ bool LoadList() {
 
 namespace {
 
-// A failed save told as a red line with message 37, then a key, which is returned. A name under
-// which no file can stand (a missing folder or drive, a directory, a name too long) is asked
-// to be given anew; every other failure is the nearest the drivers have, a protected disk.
-int ReportSaveFailure(int error) {
-    const bool badName = error == dosPathNotFound || error == dosFileNotFound ||
-                         DosFileKindOf(listFileName) == DosFileKind::notAFile;
+// A failed save told as a red line with message 37, then a key: Esc or another, or End with the
+// stop question, which a yes makes a stop of the save.
+enum class FailureAnswer { otherKey, escape, stop };
+
+FailureAnswer ReportSaveFailure(int error, FailureCause cause) {
     SetTextColour(4);
-    WriteLine(Message(badName ? msgNoFileName : msgWriteProtected) + " " + Message(msgPressAKey));
-    return ReadWholeKey();
+    WriteKeyRequestLine(SaveFailureText(error, cause));
+    const int key = ReadKey();
+    if (key == keyEscape) return FailureAnswer::escape;
+    if (key == 0 && ReadKey() == scanEnd && AskStop()) return FailureAnswer::stop;
+    return FailureAnswer::otherKey;
 }
 
 }  // namespace
+
+const std::string& SaveFailureText(int error, FailureCause cause) {
+    const bool badName = error == dosPathNotFound || error == dosFileNotFound ||
+                         DosFileKindOf(listFileName) == DosFileKind::notAFile;
+    if (badName) return Message(msgNoFileName);
+    switch (cause) {
+    case FailureCause::diskFull: return MessageOr(msgDiskFull, msgWriteProtected);
+    case FailureCause::noPermission: return MessageOr(msgNoWritePermission, msgWriteProtected);
+    case FailureCause::readOnlyDisk: return MessageOr(msgReadOnlyDisk, msgWriteProtected);
+    case FailureCause::readOnlyFile: return MessageOr(msgListReadOnly, msgWriteProtected);
+    case FailureCause::other: break;
+    }
+    return Message(msgWriteProtected);
+}
 
 bool ListFileNameTaken(std::string_view name) {
     const DosFileKind kind = DosFileKindOf(name);
     return kind != DosFileKind::none && kind != DosFileKind::notAFile;
 }
 
-bool CreateListFile(DosFile& file) {
+SaveOutcome CreateListFile(DosFile& file) {
     for (;;) {
         const int error = DosCreate(file, listFileName);
-        if (error == dosOk) return true;
+        if (error == dosOk) return SaveOutcome::saved;
         // What the user can lift (a protected disk, a read-only file of their own) is tried
         // again after the key; Esc gives up and names another file.
         const bool liftable = error == dosWriteProtected ||
                               (error == dosAccessDenied && DosFileKindOf(listFileName) == DosFileKind::readOnly);
-        if (ReportSaveFailure(error) == keyEscape || !liftable) return false;
+        const FailureAnswer answer = ReportSaveFailure(error, file.cause);
+        if (answer == FailureAnswer::stop) return SaveOutcome::stopped;
+        if (answer == FailureAnswer::escape || !liftable) return SaveOutcome::failed;
     }
 }
 
-bool FinishListFile(DosFile& file, int writeError) {
+SaveOutcome FinishListFile(DosFile& file, int writeError) {
     const int error = writeError == dosOk ? DosClose(file) : writeError;
-    if (error == dosOk) return true;
+    if (error == dosOk) return SaveOutcome::saved;
+    const FailureCause cause = file.cause;
     DosDiscard(file);
-    ReportSaveFailure(error);
-    return false;
+    return ReportSaveFailure(error, cause) == FailureAnswer::stop ? SaveOutcome::stopped : SaveOutcome::failed;
 }
 
-bool SaveList() {
+SaveOutcome SaveList() {
     // Written straight from the store; a failure gives up the hidden new file, so the old list
     // stays as it was. The close syncs the new file and renames it into place.
     DosFile file;
-    if (!CreateListFile(file)) return false;
+    if (const SaveOutcome created = CreateListFile(file); created != SaveOutcome::saved) return created;
     return FinishListFile(file, WriteListFile(file));
+}
+
+// ---- The rescue of a save given up ----
+
+bool CreateRescueListFile(DosFile& file, std::string& path) {
+    if (CreateRescueFile(file, path) == dosOk) return true;
+    ReportFailureLine(Message(msgRescueFailed));
+    return false;
+}
+
+void FinishRescueListFile(DosFile& file, int writeError, const std::string& path) {
+    int error = writeError;
+    if (error == dosOk) error = DosSync(file);
+    if (error == dosOk) error = DosClose(file);
+    if (error != dosOk) {
+        DosDiscard(file);
+        ReportFailureLine(Message(msgRescueFailed));
+        return;
+    }
+    TextColor(7);
+    WriteKeyRequestLine(ExpandTemplate(Message(msgPairsRescued), TrainerTextOfPath(path), "", ""));
+    ReadWholeKey();
+}
+
+void RescueList() {
+    DosFile file;
+    std::string path;
+    if (CreateRescueListFile(file, path)) FinishRescueListFile(file, WriteListFile(file), path);
 }
 
 ListBytesFault ListFromBytes(std::string_view bytes, ListFileContents& list) {

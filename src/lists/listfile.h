@@ -96,17 +96,40 @@ bool ReadListFile(std::string_view name, bool stopAtLimit);
 bool LoadList();
 // A file stands under the name, read-only or not: replacing it takes the overwrite question.
 bool ListFileNameTaken(std::string_view name);
+// How a save, or a step of it, ended.
+enum class SaveOutcome {
+    saved,     // the step is done: the file created, or the new file in place
+    failed,    // told on screen: the caller asks for another name, with the list still in the
+               // store and any old file whole
+    stopped,   // the user gave the save up (End after a failure, yes to the stop question): the
+               // caller rescues the pairs
+};
 // Saving a list file named listFileName, in two steps around its writing. A failure is told on
-// screen (message 59 for a name no file can have, else message 20, then message 37 and a key)
-// and gives false: the caller asks for another name, with the list still in the store and any
-// old file whole. Only a cause the user can lift (a write-protected disk, a read-only file of
-// their own) is tried again, after the key, until it is lifted or the key is Esc.
-[[nodiscard]] bool CreateListFile(DosFile& file);
+// screen (SaveFailureText, then message 37 and a key). Only a cause the user can lift (a
+// write-protected disk, a read-only file of their own) is tried again, after the key, until it
+// is lifted or the key is Esc; End at the key asks the stop question.
+[[nodiscard]] SaveOutcome CreateListFile(DosFile& file);
 // writeError: the result of writing the created file. The file is put in place when it is dosOk.
-[[nodiscard]] bool FinishListFile(DosFile& file, int writeError);
+[[nodiscard]] SaveOutcome FinishListFile(DosFile& file, int writeError);
 // The store saved as listFileName (both steps), replacing a file of that name only when the new
-// one is complete. False after a failure told on screen.
-bool SaveList();
+// one is complete.
+SaveOutcome SaveList();
+// What a failed save of listFileName tells: message 59 for a name under which no file can stand;
+// else the text of its cause (a full disk, a folder or file the user may not write, a read-only
+// disk, a read-only list) when the driver has the extension block, and message 20, the nearest
+// the older drivers have, when it has not or the cause is another.
+const std::string& SaveFailureText(int error, FailureCause cause);
+
+// ---- The rescue of a save given up ----
+
+// The pairs of a save the user gave up go to a new file in the rescue place (CreateRescueFile),
+// and the screen says where, or, when not even that can be written, that they are lost.
+// The rescue file created; false, after telling the loss, when no rescue folder takes one.
+bool CreateRescueListFile(DosFile& file, std::string& path);
+// writeError: the result of writing the rescue file, which is then synced, closed and told.
+void FinishRescueListFile(DosFile& file, int writeError, const std::string& path);
+// The list of the store rescued as SaveList would have written it.
+void RescueList();
 void ReportFileNotFound();
 
 // ---- A list file as bytes in memory ----

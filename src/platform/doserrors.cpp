@@ -19,3 +19,14 @@ int DosErrorOf(int systemError) {
     default: return dosAccessDenied;
     }
 }
+
+FailureCause CauseOf(int systemError) {
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT: return FailureCause::diskFull;
+    case EACCES:
+    case EPERM: return FailureCause::noPermission;
+    case EROFS: return FailureCause::readOnlyDisk;
+    default: return FailureCause::other;
+    }
+}

@@ -25,6 +25,12 @@ namespace {
 
 void ResetFile(DosFile& file) { file = DosFile{}; }
 
+// A failed call on the file: its cause kept in the file, its DOS error number given back.
+int FailureOf(DosFile& file, int systemError) {
+    file.cause = CauseOf(systemError);
+    return DosErrorOf(systemError);
+}
+
 }  // namespace
 
 // ---- The fault switches' reach and the crash tests' steps ----
@@ -52,19 +58,36 @@ void NoteFileCall(const char* call) {
     if (faults.recordFileCalls && FaultsReach()) faults.fileCalls.emplace_back(call);
 }
 
-// The calls that make a replacement durable, each noted as it is made.
+// A call that a fault switch fails as the system would: errno set, -1, and the switch used up.
+int FailedAsSwitched(int& failsWith) {
+    errno = failsWith;
+    failsWith = 0;
+    return -1;
+}
+
+bool SwitchedToFail(int failsWith) { return failsWith != 0 && FaultsReach(); }
+
+// The calls that make a replacement durable, each noted as it is made, and each failed when its
+// fault switch says so.
 int SyncNoted(int handle, const char* call) {
     NoteFileCall(call);
     return fsync(handle);
 }
 
+int SyncReplacement(int handle) {
+    const int synced = SyncNoted(handle, "sync");
+    return SwitchedToFail(faults.syncFailsWith) ? FailedAsSwitched(faults.syncFailsWith) : synced;
+}
+
 int CloseNoted(int handle) {
     NoteFileCall("close");
-    return close(handle);
+    const int closed = close(handle);   // the handle is given back even when the close fails
+    return SwitchedToFail(faults.closeFailsWith) ? FailedAsSwitched(faults.closeFailsWith) : closed;
 }
 
 int RenameNoted(const std::string& from, const std::string& to) {
     NoteFileCall("rename");
+    if (SwitchedToFail(faults.renameFailsWith)) return FailedAsSwitched(faults.renameFailsWith);
     return rename(from.c_str(), to.c_str());
 }
 
@@ -152,6 +175,7 @@ std::string HiddenPathBeside(const std::string& target, std::string_view ending)
 int CreateOnDisk(DosFile& file, std::string target) {
     if (faults.createWriteProtected > 0 && FaultsReach()) {
         --faults.createWriteProtected;
+        file.cause = FailureCause::readOnlyDisk;
         return dosWriteProtected;
     }
     // Through a symbolic link the linked file is replaced, in its own directory; the link stays.
@@ -162,12 +186,15 @@ int CreateOnDisk(DosFile& file, std::string target) {
     const bool replacing = stat(target.c_str(), &st) == 0;
     if (replacing) {
         if (!S_ISREG(st.st_mode)) return dosAccessDenied;
-        if ((st.st_mode & S_IWUSR) == 0) return dosAccessDenied;
+        if ((st.st_mode & S_IWUSR) == 0) {
+            file.cause = FailureCause::readOnlyFile;
+            return dosAccessDenied;
+        }
     }
     std::string hidden = HiddenPathBeside(target, ".kwtmp");
     unlink(hidden.c_str());   // a stale one from an earlier crash
     int handle = open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
-    if (handle < 0) return DosErrorOf(errno);
+    if (handle < 0) return FailureOf(file, errno);
     NoteFileCall("create");
     if (replacing) {
         // The replacement keeps the old file's owner and group where this process may set them
@@ -189,15 +216,16 @@ int CreateOnDisk(DosFile& file, std::string target) {
 
 // The end of a replacement: the hidden file synced, closed and renamed over the target, and the
 // rename made durable. The first failure among the sync, the close and the rename is the
-// result, and the hidden file is removed then, so the old file stays as it was; a failed sync
-// of the directory after the rename loses nothing and is not reported.
+// result (its cause kept in the file), and the hidden file is removed then, so the old file
+// stays as it was; a failed sync of the directory after the rename loses nothing and is not
+// reported.
 int FinishReplacement(DosFile& file) {
     int result = dosOk;
     KillAtStep();
-    if (SyncNoted(file.handle, "sync") != 0) result = DosErrorOf(errno);
-    if (CloseNoted(file.handle) != 0 && result == dosOk) result = DosErrorOf(errno);
+    if (SyncReplacement(file.handle) != 0) result = FailureOf(file, errno);
+    if (CloseNoted(file.handle) != 0 && result == dosOk) result = FailureOf(file, errno);
     KillAtStep();
-    if (result == dosOk && RenameNoted(file.diskPath, file.targetPath) != 0) result = DosErrorOf(errno);
+    if (result == dosOk && RenameNoted(file.diskPath, file.targetPath) != 0) result = FailureOf(file, errno);
     KillAtStep();
     if (result != dosOk) {
         unlink(file.diskPath.c_str());
@@ -232,6 +260,18 @@ int HostCreate(DosFile& file, std::string_view path) {
     return CreateOnDisk(file, target);
 }
 
+int HostCreateNew(DosFile& file, std::string_view path) {
+    ResetFile(file);
+    const std::string onDisk(path);   // exactly this name: no other case of it is looked for
+    int handle = open(onDisk.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0) return FailureOf(file, errno);
+    file.handle = handle;
+    file.madeNew = true;
+    file.diskPath = onDisk;
+    TrackHandle(handle, {});
+    return dosOk;
+}
+
 bool DosCanCreate(std::string_view name) {
     int error = dosOk;
     std::string target = DiskPathOf(name, error);
@@ -250,24 +290,28 @@ bool DosCanCreate(std::string_view name) {
 int DosClose(DosFile& file) {
     if (file.handle < 0) return dosFileNotOpen;
     int result = dosOk;
+    file.cause = FailureCause::other;
     if (file.created) {
         result = FinishReplacement(file);
     } else if (file.device) {
         result = ClosePrinterPort(file.handle, file.diskPath, file.lineOpen);
     } else if (close(file.handle) != 0) {
-        result = DosErrorOf(errno);
+        result = FailureOf(file, errno);
     }
     if (file.device && file.written) ++printoutsDone;
     else if (file.created || file.written) ++filesChanged;
     UntrackHandle(file.handle);
+    // The reset file still says why the close failed.
+    const FailureCause cause = file.cause;
     ResetFile(file);
+    file.cause = cause;
     return result;
 }
 
 void DosDiscard(DosFile& file) {
     if (file.handle < 0) return;
     close(file.handle);
-    if (file.created) unlink(file.diskPath.c_str());
+    if (file.created || file.madeNew) unlink(file.diskPath.c_str());
     UntrackHandle(file.handle);
     ResetFile(file);
 }
@@ -348,7 +392,7 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
         }
         if (n <= 0) {
             // EPIPE too: a printer pipe whose reader went away is a failed write.
-            result = n < 0 ? DosErrorOf(errno) : dosWriteFault;
+            result = n < 0 ? FailureOf(file, errno) : dosWriteFault;
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -358,6 +402,7 @@ int DosWrite(DosFile& file, const void* data, std::size_t count) {
     if (allowed == count) return dosOk;
     // Room made on the disk after this many failed writes.
     if (FaultsReach() && faults.writeFailuresLeft > 0 && --faults.writeFailuresLeft == 0) faults.writeBytesLeft = -1;
+    file.cause = FailureCause::diskFull;
     return dosWriteFault;
 }
 

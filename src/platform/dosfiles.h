@@ -38,6 +38,10 @@ struct DosFile {
                                // (a character device takes the printer driver's bytes as they are)
     bool lineOpen = false;     // a printer port: what it last printed ended inside a line
     bool written = false;      // bytes were written to it
+    bool madeNew = false;      // made by HostCreateNew: written in place, removed again by DosDiscard
+    // Why its last create, write or close failed, finer than the DOS error number the call gave
+    // (a close leaves this alone in the reset file).
+    FailureCause cause = FailureCause::other;
     std::string diskPath;      // what is open on disk (the hidden file for created files)
     std::string targetPath;    // created files: the name the content is put under on close
     // Text reading: a look-ahead buffer, whether a Ctrl-Z ended the text, the line end rule.
@@ -68,11 +72,18 @@ int DosOpenDevice(DosFile& file, std::string_view port);
 int DosCreate(DosFile& file, std::string_view name);   // replaces a file of that name on close
 // As DosCreate, for a path on disk: replaced crash-safely on DosClose, a symlink followed.
 int HostCreate(DosFile& file, std::string_view path);
+// A file that must not exist yet, at a path on disk taken exactly as it is: created exclusively and never through a
+// symbolic link, only the user may read it, and it is written in place (no replacement), so that
+// a name in a folder others may write (the system's temporary folder) cannot be turned to another
+// file. An existing name, a link there too, is error 5.
+int HostCreateNew(DosFile& file, std::string_view path);
 // Whether a file of that name could be created (and so replaced) now: its directory takes a
 // new file and an existing file of the name is a writable regular file. Nothing is left behind.
 bool DosCanCreate(std::string_view name);
 int DosClose(DosFile& file);      // a created file: synced and renamed into place
-void DosDiscard(DosFile& file);   // a created file given up: the hidden file removed, the old kept
+// A created file given up: the hidden file removed, the old kept (a file HostCreateNew made is
+// removed).
+void DosDiscard(DosFile& file);
 
 // ---- Reading and writing ----
 

@@ -55,6 +55,11 @@ std::uint8_t FoldName(std::uint8_t c) {
 
 }  // namespace
 
+std::string TrimTrailingBlanks(std::string_view typed) {
+    const std::size_t end = typed.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : typed.substr(0, end + 1));
+}
+
 bool DosSameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -31,6 +31,8 @@ DosFileKind LocateDosFile(std::string_view name, std::string& path, int& error);
 
 // Whether two names name the same file (names are case-insensitive).
 bool DosSameName(std::string_view a, std::string_view b);
+// A typed name as DOS took it: trailing blanks are no part of it, so a name of blanks is empty.
+std::string TrimTrailingBlanks(std::string_view typed);
 
 // ---- Directory search ----
 

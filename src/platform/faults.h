@@ -1,6 +1,6 @@
-// What a test switches on from outside the program: failing creates, writes, device opens and
-// heap, a kill at one step of writing a file, and a clock that gives set values. A real run
-// leaves every switch off.
+// What a test switches on from outside the program: failing creates, writes, syncs, closes,
+// renames, device opens and heap, a kill at one step of writing a file, and a clock that gives
+// set values. A real run leaves every switch off.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,12 @@ struct FaultSwitches {
     long writeBytesLeft = -1;       // bytes that may still be written; then writes fail with 101
     int writeFailuresLeft = 0;      // above 0: after so many failed writes the disk has room again
     int openDeviceFailures = 0;     // the next N device opens fail with 5
+    // The last steps of a replacement (DosClose of a created file): a system error (errno) the
+    // next sync, close or rename of one fails with, 0 none. The close still gives the handle
+    // back and the rename leaves both files as they are, as the failing calls of the system do.
+    int syncFailsWith = 0;
+    int closeFailsWith = 0;
+    int renameFailsWith = 0;
     // Crash tests: the Nth step of writing a file kills the process with SIGKILL. The steps are
     // the create, each write (which writes half its bytes first), and before the sync, before
     // the rename and after the rename of a close. 0 or less: no kill.

@@ -1,11 +1,18 @@
-// Where the programs find their files: the trainer's program directory, the installer's package.
+// Where the programs find their files: the trainer's program directory, the installer's package,
+// the rescue place.
 #include "platform/places.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
+#include "platform/clock.h"
+#include "platform/dosfiles.h"
 #include "platform/dosnames.h"
 
 namespace {
@@ -101,4 +108,70 @@ std::string ShellPathOf(std::string_view dosName) {
         if (!start.empty() && rest.size() > 2 && rest[1] == '/') rest = "/'" + rest.substr(2);
     }
     return TrainerTextOfPath(start + rest);
+}
+
+namespace {
+
+// A folder and the folders above it made where missing, for the user alone (as the XDG base
+// directories are made); true when it stands as a directory then.
+bool MakeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    return IsDirectory(folder);
+}
+
+// An absolute path from the environment, without a slash at its end; empty for a relative one.
+std::string AbsoluteVariable(const char* name) {
+    std::string value = Variable(name);
+    if (value.empty() || value[0] != '/') return {};
+    while (value.size() > 1 && value.back() == '/') value.pop_back();
+    return value == "/" ? std::string() : value;
+}
+
+// The part of a rescue file's name that says when: YYYYMMDD-HHMMSS.
+std::string RescueTime() {
+    const std::time_t seconds = static_cast<std::time_t>(LocalSecondsNow());
+    std::tm when{};
+    gmtime_r(&seconds, &when);   // the local offset is in the seconds already
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1,
+                  when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    return text;
+}
+
+// The first free name of `start` in the folder, taken at once; false when the folder takes none.
+bool CreateInFolder(DosFile& file, const std::string& folder, const std::string& start, std::string& path,
+                    int& error) {
+    constexpr int namesTried = 100;
+    for (int n = 1; n <= namesTried; ++n) {
+        path = folder + "/" + start + (n == 1 ? "" : "-" + std::to_string(n)) + ".kxl";
+        error = HostCreateNew(file, path);
+        if (error == dosOk) return true;
+        struct stat st{};
+        if (lstat(path.c_str(), &st) != 0) return false;   // not a taken name: the folder refuses
+    }
+    return false;
+}
+
+}  // namespace
+
+int CreateRescueFile(DosFile& file, std::string& path) {
+    const std::string when = RescueTime();
+    int error = dosPathNotFound;
+    std::string folder = AbsoluteVariable("XDG_STATE_HOME");
+    if (!folder.empty() && MakeFolders(folder + "/kwendrix") &&
+        CreateInFolder(file, folder + "/kwendrix", "rescue-" + when, path, error))
+        return dosOk;
+    folder = AbsoluteVariable("HOME");
+    if (!folder.empty() && MakeFolders(folder + "/.local/state/kwendrix") &&
+        CreateInFolder(file, folder + "/.local/state/kwendrix", "rescue-" + when, path, error))
+        return dosOk;
+    folder = AbsoluteVariable("TMPDIR");
+    if (folder.empty()) folder = "/tmp";
+    if (CreateInFolder(file, folder, "kwendrix-rescue-" + when, path, error)) return dosOk;
+    path.clear();
+    return error;
 }

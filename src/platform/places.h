@@ -1,9 +1,12 @@
 // Where the programs find their files on a Linux machine: the trainer's program directory and
-// the installer's package folder, found from whatever directory the program is started in.
+// the installer's package folder, found from whatever directory the program is started in, and
+// the rescue place for the pairs of a save the user gave up.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+struct DosFile;
 
 // State
 inline std::string programDirectoriesLookedIn;   // set when no directory holds a language driver:
@@ -23,3 +26,14 @@ bool EnterPackageFolder(std::string_view installedFolder);
 // A directory as the user types it in a shell: the home directory as ~, quoted where needed;
 // in the trainer's bytes. Empty for a name that has no directory on disk.
 std::string ShellPathOf(std::string_view dosName);
+
+// ---- The rescue place ----
+
+// A new file for the pairs of a save that could not be completed, in the first of these folders
+// that takes one: $XDG_STATE_HOME/kwendrix/ (when that is an absolute path), ~/.local/state/kwendrix/
+// (each made when missing, for the user alone), the system's temporary folder ($TMPDIR when it
+// is an absolute path, else /tmp). The name says when: rescue-YYYYMMDD-HHMMSS.kxl by the local
+// clock, "kwendrix-" in front in the temporary folder, -2, -3 ... before ".kxl" while the name is
+// taken. Made by HostCreateNew, so nothing planted under the name (a link in /tmp) is followed or
+// replaced. dosOk with `path` the file's path on disk; else the error of the last folder tried.
+int CreateRescueFile(DosFile& file, std::string& path);

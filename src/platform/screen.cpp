@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/keys.h"
 #include "platform/runerror.h"
 
 namespace {
@@ -221,16 +222,23 @@ KeyEvent ReadKeyEvent() {
 
 std::string ReadLine(std::size_t maxLength) {
     std::string line;
+    while (ReadLineOrEnd(line, maxLength) != LineInputEnd::enter) {
+    }
+    return line;
+}
+
+LineInputEnd ReadLineOrEnd(std::string& line, std::size_t maxLength) {
     for (;;) {
         int key = ReadKey();
         if (key == 0) {
-            ReadKey();   // the scan code of an extended key, which line input ignores
+            // The scan code of an extended key, which line input ignores but for End.
+            if (ReadKey() == scanEnd) return LineInputEnd::endKey;
             continue;
         }
         if (key == 13) {
             WriteChar(13);
             WriteChar(10);
-            return line;
+            return LineInputEnd::enter;
         }
         if (key == 8) {
             if (line.empty()) continue;

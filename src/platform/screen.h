@@ -105,6 +105,14 @@ KeyEvent ReadKeyEvent();
 // Plain line input (numbers, file names): echo in textAttr, Backspace edits, Enter ends and
 // moves to the next line. At most maxLength characters are taken.
 std::string ReadLine(std::size_t maxLength = 255);
+// How ReadLineOrEnd gave back its line.
+enum class LineInputEnd {
+    enter,    // the line is complete, the cursor on the next line
+    endKey,   // End was pressed: the cursor stays after the text typed so far
+};
+// ReadLine that also gives back at the End key (a name that may be given up), with `line` what was
+// typed so far. Called again with that line (still shown, the cursor after it), the input goes on.
+LineInputEnd ReadLineOrEnd(std::string& line, std::size_t maxLength = 255);
 
 // Brings the visible screen up to date (ReadKey does this itself before it waits).
 void UpdateScreen();

@@ -77,18 +77,30 @@ bool RunSinglePass(PassState& pass, PracticeSession& session, std::array<RightBi
     return true;
 }
 
-// The pairs answered wrongly written as the list file listFileName; false after a failure told
-// on screen (the caller names the file again).
-bool WriteWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection) {
-    DosFile file;
-    if (!CreateListFile(file)) return false;
+// The pairs answered wrongly written to a created list file: dosOk or the first failed write.
+int WriteWrongPairsTo(DosFile& file, const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection) {
     ListWriter writer;
     writer.file = &file;
     WriteListHeader(writer, listLanguage, listDescription);
     for (std::uint16_t i = 0; NextEntry(i) && writer.error == dosOk;) {
         if (AnsweredWrongly(rightBits, chosenDirection, i)) WriteListRecord(writer, i);
     }
-    return FinishListFile(file, FinishListWriter(writer));
+    return FinishListWriter(writer);
+}
+
+// The pairs answered wrongly saved as the list file listFileName.
+SaveOutcome SaveWrongPairsAs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection) {
+    DosFile file;
+    if (const SaveOutcome created = CreateListFile(file); created != SaveOutcome::saved) return created;
+    return FinishListFile(file, WriteWrongPairsTo(file, rightBits, chosenDirection));
+}
+
+// The pairs answered wrongly rescued when their save is given up.
+void RescueWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection) {
+    DosFile file;
+    std::string path;
+    if (CreateRescueListFile(file, path))
+        FinishRescueListFile(file, WriteWrongPairsTo(file, rightBits, chosenDirection), path);
 }
 
 }  // namespace
@@ -103,7 +115,14 @@ void SaveWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chos
         WriteText(Message(msgOverwriteWrongQuestion) + " ");
         if (!AnsweredKey(yesNoKeys, 2)) break;
     }
-    while (!WriteWrongPairs(rightBits, chosenDirection)) NameListFileAgain(msgOverwriteWrongQuestion);
+    for (;;) {
+        const SaveOutcome outcome = SaveWrongPairsAs(rightBits, chosenDirection);
+        if (outcome == SaveOutcome::saved) return;
+        if (outcome == SaveOutcome::stopped || !NameListFileAgain(msgOverwriteWrongQuestion)) {
+            RescueWrongPairs(rightBits, chosenDirection);
+            return;
+        }
+    }
 }
 
 void SinglePassTest() {

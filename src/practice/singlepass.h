@@ -9,5 +9,6 @@ using RightBits = std::array<std::uint8_t, 2050>;
 
 void SinglePassTest();
 // Writes the pairs of the list answered wrongly (clear bit in a map of a direction the pass
-// asked in chosenDirection) as a list file named by the user, in list order, each pair once.
+// asked in chosenDirection) as a list file named by the user, in list order, each pair once; the
+// name is asked again after a failure, and a save the user gives up is rescued (RescueList's way).
 void SaveWrongPairs(const std::array<RightBits, 2>& rightBits, std::uint8_t chosenDirection);

@@ -2,10 +2,12 @@
 #include "screen/choose.h"
 
 #include <algorithm>
+#include <new>
 
 #include "driver/config.h"
 #include "driver/messages.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -140,16 +142,53 @@ int ReadWholeKey() {
     return key;
 }
 
-void ReportFailureLine(std::string_view text) {
-    TextColor(4);
+void WriteKeyRequestLine(std::string_view text) {
     // The request for a key stays whole: on the text's row when it fits there, else below it.
     const std::string& request = Message(msgPressAKey);
     if (text.size() + 1 + request.size() < screenWidth) {
         WriteLine(std::string(text) + " " + request);
     } else {
-        WriteLine(text);
+        WriteWrappedLine(text);
         WriteLine(request);
     }
+}
+
+void ReportFailureLine(std::string_view text) {
+    TextColor(4);
+    WriteKeyRequestLine(text);
     TextColor(7);
     ReadWholeKey();
+}
+
+ScreenImage* TakeScreenCopy() {
+    void* block = HeapGet(sizeof(ScreenImage));
+    ScreenImage* copy = new (block) ScreenImage;
+    SaveScreen(*copy);
+    return copy;
+}
+
+void FreeScreenCopy(ScreenImage* copy) { HeapFree(copy); }
+
+bool ReadLineUnlessStopped(std::string& line) {
+    while (ReadLineOrEnd(line) == LineInputEnd::endKey) {
+        if (AskStop()) {
+            WriteLine();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AskStop() {
+    constexpr int inputColour = 14;
+    ScreenImage* copy = TakeScreenCopy();
+    const int x = WhereX();
+    const int y = WhereY();
+    ClrScr();
+    const bool stop = AskYes(msgStopQuestion);
+    RestoreScreen(*copy);
+    GotoXY(x, y);
+    SetTextColour(inputColour);
+    FreeScreenCopy(copy);
+    return stop;
 }

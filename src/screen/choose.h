@@ -1,8 +1,12 @@
-// Menu choice with a highlight bar, and the answer-key reader.
+// Menu choice with a highlight bar, the answer-key reader, and the dialogue steps the actions
+// share: prompts, yes/no questions, the stop question, failure lines.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/screen.h"
 
 // Lets the user pick item 1..count of a menu whose item n lies on window row rowOffset + n.
 std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset);
@@ -22,6 +26,19 @@ bool AskYes(int message);
 // Waits for one key press; an extended key is one key (its scan code is taken too). Returns
 // the key's first code, 0 for an extended key.
 int ReadWholeKey();
-// A failure the program tells: the text as a red line with the request for a key after it (on
-// the next row when both do not fit one), and a key. The colour is set directly, so a monochrome screen shows it too, and left light grey.
+// The text as a line with the request for a key after it (on the next row when both do not fit
+// one; a text longer than a row broken at its blanks), in the colour set.
+void WriteKeyRequestLine(std::string_view text);
+// A failure the program tells: WriteKeyRequestLine in red, and a key. The colour is set directly, so
+// a monochrome screen shows it too, and left light grey.
 void ReportFailureLine(std::string_view text);
+
+// The stop question of the End key (message 98) on a cleared window; the screen, the cursor and
+// the yellow of typed input come back after it. True when the answer is yes.
+bool AskStop();
+// Plain line input (ReadLine) in which End asks the stop question: false when the answer is yes
+// (the input given up, the cursor on the next line); after a no the input goes on with the line.
+bool ReadLineUnlessStopped(std::string& line);
+// Whole-screen copies for the pop-ups, on the heap, as the memory budget of the trainer counts them.
+ScreenImage* TakeScreenCopy();
+void FreeScreenCopy(ScreenImage* copy);

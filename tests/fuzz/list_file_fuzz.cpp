@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string description = listDescription;
         for (const std::string& text : texts) FUZZ_CHECK(text.size() <= maxPairText);
         listFileName = "OUT.KX";
-        FUZZ_CHECK(RunFuzzRead([] { FUZZ_CHECK(SaveList()); }));
+        FUZZ_CHECK(RunFuzzRead([] { FUZZ_CHECK(SaveList() == SaveOutcome::saved); }));
         ReleaseList();
         entryCount = 0;
         FUZZ_CHECK(RunFuzzRead([] { LoadList(); }));

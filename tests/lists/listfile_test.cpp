@@ -83,7 +83,7 @@ TEST_F(ListFileTest, SavedFileHasExactlyTheFormatsBytes) {
     listDescription = "French verbs";
     FillStore({{"\x82t\x82", "summer"}, {"", "x"}, {"\xD1\xFF\x89", ""}});
     listFileName = "VERBS.KXL";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     std::string expected = ListHeaderBytes(3, "French verbs") +
                            ListRecordBytes("\x82t\x82", "summer") + ListRecordBytes("", "x") +
                            ListRecordBytes("\xD1\xFF\x89", "");
@@ -95,7 +95,7 @@ TEST_F(ListFileTest, EmptyListIsTheHeaderOnly) {
     listDescription = "";
     FillStore({});
     listFileName = "EMPTY";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     EXPECT_EQ(ReadFile("EMPTY"), ListHeaderBytes(0, ""));
     entryCount = 99;
     Load("EMPTY");
@@ -115,7 +115,7 @@ TEST_F(ListFileTest, SavedListLoadsBackEqual) {
         listDescription = std::string(65, '\xE5');
         FillStore(pairs);
         listFileName = "round.kxl";
-        ASSERT_TRUE(SaveList());
+        ASSERT_EQ(SaveList(), SaveOutcome::saved);
         listLanguage = 0;
         listDescription.clear();
         FillStore({{"stale", "stale"}});
@@ -146,7 +146,7 @@ TEST_F(ListFileTest, AListOfSeveralPiecesIsWrittenByteForByte) {
     listDescription = "pieces";
     FillStore(pairs);
     listFileName = "PIECES";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     const std::string bytes = ReadFile("PIECES");
     ASSERT_GT(bytes.size(), 2 * listPieceBytes);
     EXPECT_TRUE(bytes == ListFileBytes(5, "pieces", pairs));
@@ -194,7 +194,7 @@ TEST_F(ListFileTest, ALoadedListSavesOnlyTheTextsOfItsSlots) {
     WriteFile("MIXED", ListHeaderBytes(2, "mixed") + mixed + full + mixed);
     Load("MIXED");
     listFileName = "SAVED";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     EXPECT_EQ(ReadFile("SAVED"), ListHeaderBytes(2, "mixed") + mixedCut + full + mixedCut);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ListFileTest, ADamagedSlotLengthSavesAsAFullSlot) {
     std::fill(std::begin(slot.chars), std::end(slot.chars), 'z');
     slot.length = 200;
     listFileName = "DAMAGED";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     EXPECT_EQ(ReadFile("DAMAGED"), ListHeaderBytes(listLanguage, listDescription) +
                                        ListRecordBytes(std::string(80, 'z'), "Hund") + ListRecordBytes("cat", "Katze"));
 }
@@ -283,7 +283,7 @@ TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
     listDescription = "big";
     FillStore(NumberedPairs(200));
     listFileName = "BIG";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     ReleaseList();
     faults.heapLimitBytes = heapUsedBytes + static_cast<long>(sizeof(ListBlock));   // one more block
     QueueKeys("k");
@@ -294,7 +294,7 @@ TEST_F(ListFileTest, MemoryRunningOutWhileLoadingKeepsThePairsBefore) {
     // Saving afterwards writes only the pairs that were read.
     faults.heapLimitBytes = -1;
     listFileName = "KEPT";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     FillStore({});
     Load("KEPT");
     EXPECT_EQ(entryCount, 127);
@@ -330,7 +330,7 @@ TEST_F(ListFileTest, WriteProtectedDiskIsReportedAndRetried) {
     listFileName = "PROT.KXL";
     faults.createWriteProtected = 2;
     QueueKeys("1" + Scan(0x3B));   // any key, also an extended one, retries
-    EXPECT_TRUE(SaveList());
+    EXPECT_EQ(SaveList(), SaveOutcome::saved);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
     EXPECT_EQ(RowTrimmed(2), "Disk is write-protected. Press a key.");
@@ -353,7 +353,7 @@ TEST_F(ListFileTest, ReadOnlyFileInTheWayIsReportedLikeAProtectedDisk) {
     // Esc after the notice gives up the retry: the caller names another file.
     ClrScr();
     QueueKeys("\x1B");
-    EXPECT_FALSE(SaveList());
+    EXPECT_EQ(SaveList(), SaveOutcome::failed);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(RowTrimmed(1), "Disk is write-protected. Press a key.");
     EXPECT_EQ(RowTrimmed(2), "");
@@ -365,12 +365,12 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldFileWholeAndNoHiddenFile) {
     listDescription = "old";
     FillStore(NumberedPairs(10));
     listFileName = "LIST.KXL";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     const std::string old = ReadFile("LIST.KXL");
     FillStore(NumberedPairs(3000, 80));
     faults.writeBytesLeft = 100000;
     QueueKeys(" ");   // the key after the notice
-    EXPECT_FALSE(SaveList());
+    EXPECT_EQ(SaveList(), SaveOutcome::failed);
     faults.writeBytesLeft = -1;
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(RowTrimmed(1), ErrorLine(msgWriteProtected));
@@ -388,7 +388,7 @@ TEST_F(ListFileTest, SaveKeepsTheReplacedFilesPermissionBits) {
         ASSERT_EQ(chmod((dir / "MODE.KXL").c_str(), mode), 0);
         FillStore({{"a", "b"}});
         listFileName = "MODE.KXL";
-        ASSERT_TRUE(SaveList());
+        ASSERT_EQ(SaveList(), SaveOutcome::saved);
         EXPECT_EQ(ReadFile("MODE.KXL"), ListFileBytes(0, "", {{"a", "b"}}));
         struct stat st {};
         ASSERT_EQ(stat((dir / "MODE.KXL").c_str(), &st), 0);
@@ -416,7 +416,7 @@ TEST_F(ListFileTest, SaveSyncsTheNewFileBeforeItsRenameAndTheFolderAfterIt) {
         listFileName = "ORDER.KXL";
         faults.recordFileCalls = true;
         faults.fileCalls.clear();
-        ASSERT_TRUE(SaveList());
+        ASSERT_EQ(SaveList(), SaveOutcome::saved);
         faults.recordFileCalls = false;
         std::vector<std::string> steps;
         for (const std::string& call : faults.fileCalls) {
@@ -433,7 +433,7 @@ TEST_F(ListFileTest, SaveReplacesAFileWhoseNameDiffersInCase) {
     listDescription = "";
     FillStore({{"x", "y"}});
     listFileName = "WORDS.KXL";
-    ASSERT_TRUE(SaveList());
+    ASSERT_EQ(SaveList(), SaveOutcome::saved);
     std::vector<std::string> names = DirectoryNames();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(ReadFile(names[0]), ListFileBytes(0, "", {{"x", "y"}}));
