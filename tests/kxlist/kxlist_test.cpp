@@ -1,9 +1,11 @@
 // kxlist: list files shown, exported and imported, and the round trip through text.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
+#include "platform/faults.h"
 #include "support/fixture.h"
 #include "support/list_bytes.h"
 #include "tools/kxlist/kxlist.h"
@@ -313,6 +315,34 @@ TEST_F(KxlistTest, ExistingOutputIsReplacedOnlyWithForce) {
     EXPECT_EQ(ReadFile("OUT.B1"), "keep me");
     EXPECT_EQ(Run({"import", "--language", "en", "-f", "in.txt", "out.b1"}), 0) << err.str();
     EXPECT_EQ(ReadFile("OUT.B1"), ListFileBytes(2, "", {{"a", "b"}}));
+}
+
+// The last steps of replacing the list (the sync, the close, the rename) failing: told, and the
+// old list as it was, with nothing left beside it.
+TEST_F(KxlistTest, ALastStepOfTheReplacementFailingKeepsTheOldList) {
+    struct StepCase {
+        const char* what;
+        int FaultSwitches::*step;
+        int error;
+        const char* told;
+    };
+    const StepCase cases[] = {
+        {"the sync: no room", &FaultSwitches::syncFailsWith, ENOSPC, "OUT.B1: could not write (disk full?); nothing written"},
+        {"the close: the disk fails", &FaultSwitches::closeFailsWith, EIO, "OUT.B1: could not write (disk full?); nothing written"},
+        {"the rename: a sticky folder", &FaultSwitches::renameFailsWith, EPERM,
+         "OUT.B1: not a writable regular file, or read-only; nothing written"},
+    };
+    WriteFile("in.txt", "a\tb\n");
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("OUT.B1", "keep me");
+        faults.*c.step = c.error;
+        EXPECT_EQ(Run({"import", "--language", "en", "--force", "in.txt", "OUT.B1"}), 1);
+        ResetFaults();
+        EXPECT_TRUE(ErrHas(c.told)) << err.str();
+        EXPECT_EQ(ReadFile("OUT.B1"), "keep me");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "the new file was left beside the old one";
+    }
 }
 
 TEST_F(KxlistTest, ReadOnlyListsAreShownAndExported) {

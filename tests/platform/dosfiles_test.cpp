@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/dosfiles.h"
@@ -289,6 +291,91 @@ TEST_F(DosFilesTest, WriteFaultLeavesTheOldFileWhole) {
     DosDiscard(file);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"LIST.KXL"});
     EXPECT_EQ(ReadFile("LIST.KXL"), "old list");
+}
+
+// The last steps of a replacement failing as the system can make them fail: the DOS number and
+// the cause of the failure, the old file whole, nothing left beside it, no handle kept open; the
+// switch is used up, so the next save goes through.
+TEST_F(DosFilesTest, ASyncCloseOrRenameThatFailsIsTheCloseResultAndKeepsTheOldFile) {
+    struct StepCase {
+        const char* what;
+        int FaultSwitches::*step;
+        int error;
+        int dosError;
+        FailureCause cause;
+    };
+    const StepCase cases[] = {
+        {"the sync, no room", &FaultSwitches::syncFailsWith, ENOSPC, dosWriteFault, FailureCause::diskFull},
+        {"the sync, the disk fails", &FaultSwitches::syncFailsWith, EIO, dosWriteFault, FailureCause::other},
+        {"the close, the quota used up", &FaultSwitches::closeFailsWith, EDQUOT, dosWriteFault, FailureCause::diskFull},
+        {"the rename, a sticky folder", &FaultSwitches::renameFailsWith, EPERM, dosAccessDenied,
+         FailureCause::noPermission},
+        {"the rename, a read-only disk", &FaultSwitches::renameFailsWith, EROFS, dosWriteProtected,
+         FailureCause::readOnlyDisk},
+    };
+    const auto openHandles = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("LIST.KXL", "old list");
+        const auto handlesBefore = openHandles();
+        faults.*c.step = c.error;
+        DosFile file;
+        ASSERT_EQ(DosCreate(file, "LIST.KXL"), dosOk);
+        ASSERT_EQ(DosWrite(file, "new list", 8), dosOk);
+        EXPECT_EQ(DosClose(file), c.dosError);
+        EXPECT_EQ(file.cause, c.cause);
+        EXPECT_EQ(file.handle, -1);
+        EXPECT_EQ(openHandles(), handlesBefore);
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"LIST.KXL"});
+        EXPECT_EQ(ReadFile("LIST.KXL"), "old list");
+        Create("LIST.KXL", "second try");
+        EXPECT_EQ(ReadFile("LIST.KXL"), "second try");
+    }
+}
+
+TEST_F(DosFilesTest, AFileMadeNewIsNeverOneThatStandsThere) {
+    struct NewCase {
+        const char* what;
+        void (*prepare)();
+        int error;
+    };
+    const NewCase cases[] = {
+        {"a new name", [] {}, dosOk},
+        {"a file of that name", [] { std::ofstream("NEW.KXL") << "older"; }, dosAccessDenied},
+        {"a link of that name, to a file", [] {
+             std::ofstream("target") << "not yours";
+             fs::create_symlink("target", "NEW.KXL");
+         },
+         dosAccessDenied},
+        {"a link of that name, to nothing", [] { fs::create_symlink("missing", "NEW.KXL"); }, dosAccessDenied},
+    };
+    for (const NewCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+        c.prepare();
+        const std::vector<std::string> before = DirEntries();
+        DosFile file;
+        ASSERT_EQ(HostCreateNew(file, (dir / "NEW.KXL").string()), c.error);
+        if (c.error != dosOk) {
+            EXPECT_EQ(DirEntries(), before);
+            if (FileThere("target")) {
+                EXPECT_EQ(ReadFile("target"), "not yours");
+            }
+            EXPECT_FALSE(FileThere("missing"));
+            continue;
+        }
+        ASSERT_EQ(DosWrite(file, "pairs", 5), dosOk);
+        EXPECT_EQ(ReadFile("NEW.KXL"), "pairs");   // written in place, at once
+        EXPECT_EQ(DosClose(file), dosOk);
+        struct stat st{};
+        ASSERT_EQ(stat("NEW.KXL", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // Given up, it goes again.
+        fs::remove(dir / "NEW.KXL");
+        ASSERT_EQ(HostCreateNew(file, (dir / "NEW.KXL").string()), dosOk);
+        DosDiscard(file);
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(DosFilesTest, WriteOrStopStopsWith101) {

@@ -1,6 +1,7 @@
 // The language-driver compiler SRC2KXL: the driver bytes it writes, its lines, its failures.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -217,6 +218,40 @@ TEST_F(Src2kxlTest, WriteFailureIsARunTimeErrorThatKeepsTheOldTarget) {
     faults.writeBytesLeft = -1;
     EXPECT_EQ(ReadFile("OUT.KXL"), "old driver");
     EXPECT_EQ(FilesHere().size(), 2u) << "a half-written file was left behind";
+}
+
+// The last steps of putting the new driver in place (the sync, the close, the rename) failing:
+// the run-time error stop with the DOS number of the failure, and the old driver as it was.
+TEST_F(Src2kxlTest, ALastStepOfTheReplacementFailingKeepsTheOldTarget) {
+    struct StepCase {
+        const char* what;
+        int FaultSwitches::*step;
+        int error;
+        int exitCode;
+    };
+    const StepCase cases[] = {
+        {"the sync: no room", &FaultSwitches::syncFailsWith, ENOSPC, 101},
+        {"the close: the disk fails", &FaultSwitches::closeFailsWith, EIO, 101},
+        {"the rename: a sticky folder", &FaultSwitches::renameFailsWith, EPERM, 5},
+        {"the rename: a read-only disk", &FaultSwitches::renameFailsWith, EROFS, 150},
+    };
+    WriteFile("IN.SRC", "Language\r\nMessage\r\n");
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("OUT.KXL", "old driver");
+        faults.*c.step = c.error;
+        std::ostringstream out;
+        try {
+            RunSrc2kxl({"IN.SRC", "OUT.KXL"}, out);
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.exitCode, c.exitCode);
+            EXPECT_EQ(end.line.rfind("Runtime error " + std::to_string(c.exitCode) + " at ", 0), 0u) << end.line;
+        }
+        ResetFaults();
+        EXPECT_EQ(ReadFile("OUT.KXL"), "old driver");
+        EXPECT_EQ(FilesHere().size(), 2u) << "the new file was left beside the old one";
+    }
 }
 
 }  // namespace
