@@ -788,7 +788,9 @@ try {
     // No wait without end at the description, no main menu as if saved: the failure, and the list
     // offered for download.
     await full.waitForSelector('#download-refused', { timeout: 10000 });
-    await waitForScreen(full, 'Press a key.', 'the failed save');
+    // The refusal reaches the trainer as a full disk, and it says so.
+    await waitForScreen(full, 'Disk full: a save needs room for a second copy. Free space or use a new name.', 'the failed save');
+    await waitForScreen(full, 'Press a key.', 'the request for a key after it');
     assert.ok(!(await screenRows(full)).some((row) => row.includes(mainMenu)), 'the save did not count as done');
     const [refused] = await Promise.all([full.waitForEvent('download'), full.click('#download-refused')]);
     assert.equal(refused.suggestedFilename(), 'DVOLL!1.B1');
