@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/maintenance_lists_test.h"
+#include "e2e/save_actions.h"
 #include "lists/import.h"
 #include "lists/store.h"
 #include "maintenance/editlist.h"
@@ -35,9 +36,7 @@ protected:
         ScriptedTest::SetUp();
         StartStore();
         Window(1, 1, 80, 24);
-        messageTable[msgWriteProtected] = "protected";
-        messageTable[msgPressAKey] = "key";
-        messageTable[msgNoFileName] = "give a name";
+        SetSaveFailureTexts();
     }
     void TearDown() override {
         ReleaseList();
@@ -57,9 +56,7 @@ protected:
     void Restart() {
         StartScriptedScreen();
         FillTestMessages();
-        messageTable[msgWriteProtected] = "protected";
-        messageTable[msgPressAKey] = "key";
-        messageTable[msgNoFileName] = "give a name";
+        SetSaveFailureTexts();
         StartStore();
         Window(1, 1, 80, 24);
     }
@@ -84,64 +81,6 @@ protected:
     }
 };
 
-const std::string oldList = ListFileBytes(0, "old", NumberedPairs(3, "old"));
-
-// Every action that saves a list, up to its save: what it finds in the folder, its keys, the
-// file it writes and what that file then holds.
-struct SaveCase {
-    const char* what;
-    void (*prepare)();
-    void (*run)();
-    std::string keys;
-    const char* file;
-    std::string saved;
-    const char* overwrite;   // the answer that lets the name typed again replace the file
-};
-
-void Put(const std::string& name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<TestPair> With(std::vector<TestPair> pairs, const std::vector<TestPair>& more) {
-    pairs.insert(pairs.end(), more.begin(), more.end());
-    return pairs;
-}
-
-// A single pass over two pairs asking the foreign words: the first right, the second wrong, and
-// the wrong one saved (over an existing WRONG.KXL).
-const std::string passKeys = "1" + Typed("LIST.KXL") + "1" + Typed("ok") + Typed("ok") + "Y" + Typed("WRONG.KXL") +
-                             Typed("to do") + "Y";
-
-const SaveCase saveCases[] = {
-    {"a new list", [] {}, NewList, "1" + Typed("new") + Typed("pair") + Typed("") + Typed("NEW.KX") + Typed("typed"),
-     "NEW.KX", ListFileBytes(0, "typed", {{"new", "pair"}}), ""},
-    {"pairs appended", [] { Put("L.KX", oldList); }, AppendToList, PickList("L.KX") + Typed("new") + Typed("pair") + Typed(""),
-     "L.KX", ListFileBytes(0, "old", With(NumberedPairs(3, "old"), {{"new", "pair"}})), "Y"},
-    {"an edited list", [] { Put("L.KX", oldList); }, EditList, PickList("L.KX") + "Y" + Typed("new") + Typed("pair") + "NN",
-     "L.KX", ListFileBytes(0, "old", With({{"new", "pair"}}, {{"oldw2", "oldt2"}, {"oldw3", "oldt3"}})), "Y"},
-    {"a search and edit", [] { Put("L.KX", oldList); }, SearchAndEdit,
-     PickList("L.KX") + "F" + Typed("oldw2") + Typed("new") + Typed("pair") + "N", "L.KX",
-     ListFileBytes(0, "old", {{"oldw1", "oldt1"}, {"new", "pair"}, {"oldw3", "oldt3"}}), "Y"},
-    {"a merged list",
-     [] {
-         Put("A.KX", ListFileBytes(0, "a", NumberedPairs(2, "a")));
-         Put("B.KX", ListFileBytes(0, "b", NumberedPairs(2, "b")));
-     },
-     MergeLists, PickList("A.KX") + Typed("B.KX") + "N" + Typed("M.KX") + Typed("merged"), "M.KX",
-     ListFileBytes(0, "merged", With(NumberedPairs(2, "a"), NumberedPairs(2, "b"))), ""},
-    {"the list of wrong answers",
-     [] {
-         Put("LIST.KXL", ListFileBytes(0, "two", {{"ok", "x"}, {"no", "nope"}}));
-         Put("WRONG.KXL", oldList);
-         Put("TOTGOED.DAT", std::string(8, '\0'));   // not created under the full disk
-     },
-     SinglePassTest, passKeys, "WRONG.KXL", ListFileBytes(0, "to do", {{"no", "nope"}}), "Y"},
-    {"an imported list", [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(4)).substr(6)); }, ImportOldList,
-     "61" + Typed("OLD") + Typed("NEW.KX"), "NEW.KX",
-     ListFileBytes(0, TestMessage(msgNoLanguageName), NumberedPairs(4)), ""},
-};
-
 TEST_F(ListSaveRun, AFullDiskIsToldAndTheNameAskedAgainWithEveryPairKept) {
     for (const SaveCase& c : saveCases) {
         for (long bytesLeft : {0L, 5L}) {
@@ -152,9 +91,7 @@ TEST_F(ListSaveRun, AFullDiskIsToldAndTheNameAskedAgainWithEveryPairKept) {
             c.prepare();
             const bool existed = FileThere(c.file);
             // The disk is full for one save; the user makes room and names the same file again.
-            std::string keys = c.keys + " " + Typed(c.file) + (existed ? c.overwrite : "");
-            if (std::string(c.what) == "the list of wrong answers") keys += "N";   // no second pass
-            QueueKeys(keys);
+            QueueKeys(c.keys + " " + Typed(c.file) + (existed ? c.overwrite : "") + c.after);
             faults.writeBytesLeft = bytesLeft;
             faults.writeFailuresLeft = 1;
             RunToTheEnd(c.run);

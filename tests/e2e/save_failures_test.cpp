@@ -21,17 +21,11 @@
 #include <vector>
 
 #include "e2e/maintenance_lists_test.h"
-#include "lists/import.h"
-#include "maintenance/editlist.h"
-#include "maintenance/merge.h"
-#include "maintenance/newlist.h"
+#include "e2e/save_actions.h"
 #include "platform/faults.h"
 #include "platform/keys.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
-#include "practice/review.h"
-#include "practice/reviewmemory.h"
-#include "practice/singlepass.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -41,11 +35,6 @@ namespace {
 const std::string endKey = Scan(scanEnd);
 // The rescue file's name by the scripted clock (7 March 1996, 14:05:00).
 const std::string rescueName = "rescue-19960307-140500.kxl";
-
-void Put(const std::string& name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SaveFailureRun : public ScriptedTest {
 protected:
@@ -75,9 +64,7 @@ protected:
         StartScriptedScreen();
         ResetMessages();
         FillTestMessages();
-        messageTable[msgWriteProtected] = "protected";
-        messageTable[msgPressAKey] = "key";
-        messageTable[msgNoFileName] = "give a name";
+        SetSaveFailureTexts();
         StartStore();
         Window(1, 1, 80, 24);
         fs::create_directories(dir / "home");
@@ -193,95 +180,30 @@ protected:
     std::size_t nobodyKeysLeft = 0;
 };
 
-const std::string oldList = ListFileBytes(0, "old", NumberedPairs(3, "old"));
 const std::string newPairKeys = Typed("new") + Typed("pair") + Typed("");
 const std::string newListSaved = ListFileBytes(0, "typed", {{"new", "pair"}});
 
-std::vector<TestPair> With(std::vector<TestPair> pairs, const std::vector<TestPair>& more) {
-    pairs.insert(pairs.end(), more.begin(), more.end());
-    return pairs;
-}
-
-// A review file in which the pair "no" = "nope" has been forgotten 8 times: a leech.
-std::string ReviewFileWithALeech() {
-    ReviewMemory memory;
-    PairMemory pair;
-    pair.key = PairKeyOf(0, 1, "no", "nope");
-    pair.stability = 1.0;
-    pair.difficulty = 9.0;
-    pair.lastDay = ReviewDayNow() - 1;
-    pair.dueDay = ReviewDayNow() + 1;
-    pair.lapses = leechLapses;
-    pair.answers = 20;
-    pair.lastGrade = 1;
-    memory.pairs.push_back(pair);
-    return ReviewSnapshotBytes(memory, ReviewDayNow());
-}
-
-// Every action that saves a list: its keys up to the first save, which fails (a write-protected
-// disk); Esc then gives up the retry and the name is asked again, where End and yes give the
-// save up. The rescue file then holds what the save would have written.
-struct ActionCase {
-    const char* what;
-    void (*prepare)();
-    void (*run)();
-    std::string keys;
-    std::string after;   // after the key of the rescue's line: the action's own end
-    std::string rescued;
-    const char* kept;    // a list the save would have replaced, which keeps its bytes
-};
-
-const ActionCase actionCases[] = {
-    {"a new list", [] {}, NewList, "1" + newPairKeys + Typed("NEW.KX") + Typed("typed"), "", newListSaved, nullptr},
-    {"pairs appended", [] { Put("L.KX", oldList); }, AppendToList, PickList("L.KX") + newPairKeys, "",
-     ListFileBytes(0, "old", With(NumberedPairs(3, "old"), {{"new", "pair"}})), "L.KX"},
-    {"an edited list", [] { Put("L.KX", oldList); }, EditList, PickList("L.KX") + "Y" + Typed("new") + Typed("pair") + "NN",
-     "", ListFileBytes(0, "old", With({{"new", "pair"}}, {{"oldw2", "oldt2"}, {"oldw3", "oldt3"}})), "L.KX"},
-    {"a search and edit", [] { Put("L.KX", oldList); }, SearchAndEdit,
-     PickList("L.KX") + "F" + Typed("oldw2") + Typed("new") + Typed("pair") + "N", "",
-     ListFileBytes(0, "old", {{"oldw1", "oldt1"}, {"new", "pair"}, {"oldw3", "oldt3"}}), "L.KX"},
-    {"a merged list",
-     [] {
-         Put("A.KX", ListFileBytes(0, "a", NumberedPairs(2, "a")));
-         Put("B.KX", ListFileBytes(0, "b", NumberedPairs(2, "b")));
-     },
-     MergeLists, PickList("A.KX") + Typed("B.KX") + "N" + Typed("M.KX") + Typed("merged"), "",
-     ListFileBytes(0, "merged", With(NumberedPairs(2, "a"), NumberedPairs(2, "b"))), nullptr},
-    {"an imported list", [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(4)).substr(6)); }, ImportOldList,
-     "61" + Typed("OLD") + Typed("NEW.KX"), "", ListFileBytes(0, TestMessage(msgNoLanguageName), NumberedPairs(4)),
-     nullptr},
-    {"the single pass's wrong answers",
-     [] {
-         Put("LIST.KXL", ListFileBytes(0, "two", {{"ok", "x"}, {"no", "nope"}}));
-         Put("WRONG.KXL", oldList);
-         Put("TOTGOED.DAT", std::string(8, '\0'));   // not made while the disk is protected
-     },
-     SinglePassTest, "1" + Typed("LIST.KXL") + "1" + Typed("ok") + Typed("ok") + "Y" + Typed("WRONG.KXL") + Typed("to do") + "Y",
-     "N", ListFileBytes(0, "to do", {{"no", "nope"}}), "WRONG.KXL"},
-    {"the review's leeches",
-     [] {
-         Put("LIST.KXL", ListFileBytes(0, "two", {{"ok", "x"}, {"no", "nope"}}));
-         Put("KXREVIEW.DAT", ReviewFileWithALeech());
-         Put("TOTGOED.DAT", std::string(8, '\0'));
-     },
-     ReviewDuePairs, "1" + Typed("LIST.KXL") + "4" + Typed("LEECH.KX") + Typed("hard"), "5",
-     ListFileBytes(0, "hard", {{"no", "nope"}}), nullptr},
-};
-
+// Every action that saves a list, its first save failing (a write-protected disk): Esc gives up
+// the retry and the name is asked again, where End and yes give the save up. The rescue file
+// then holds what the save would have written, and a list the save would have replaced keeps its
+// bytes.
 TEST_F(SaveFailureRun, EndAfterAFailedSaveGivesItUpAndRescuesThePairsOfEveryAction) {
-    for (const ActionCase& c : actionCases) {
+    std::vector<SaveCase> cases(std::begin(saveCases), std::end(saveCases));
+    cases.push_back(leechCase);
+    for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string giveUp = c.keys + "\x1B" + endKey + "Y";
         // Up to the key the rescue's line waits for: the screen as the user reads it.
         Restart();
         c.prepare();
-        const std::string kept = c.kept != nullptr ? ReadFile(c.kept) : "";
+        const bool existed = FileThere(c.file);
+        const std::string kept = ReadFile(c.file);
         faults.createWriteProtected = 1;
         QueueKeys(giveUp);
         EXPECT_THROW(c.run(), KeysExhausted);
         EXPECT_EQ(TimesTold("protected"), 1);
         const fs::path rescue = dir / "state" / "kwendrix" / rescueName;
-        EXPECT_EQ(ReadFile("state/kwendrix/" + rescueName), c.rescued);
+        EXPECT_EQ(ReadFile("state/kwendrix/" + rescueName), c.saved);
         EXPECT_EQ(TextFrom("Your pairs were saved in"), RescueText(rescue));
         struct stat st{};
         ASSERT_EQ(stat(rescue.c_str(), &st), 0);
@@ -293,10 +215,9 @@ TEST_F(SaveFailureRun, EndAfterAFailedSaveGivesItUpAndRescuesThePairsOfEveryActi
         QueueKeys(giveUp + " " + c.after);
         RunToTheEnd(c.run);
         EXPECT_EQ(KeysLeft(), 0u);
-        EXPECT_EQ(ReadFile("state/kwendrix/" + rescueName), c.rescued);
-        if (c.kept != nullptr) {
-            EXPECT_EQ(ReadFile(c.kept), kept);
-        }
+        EXPECT_EQ(ReadFile("state/kwendrix/" + rescueName), c.saved);
+        EXPECT_EQ(FileThere(c.file), existed);
+        EXPECT_EQ(ReadFile(c.file), kept);
         EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
         EXPECT_EQ(firstBlock->next, nullptr);
     }
@@ -576,33 +497,35 @@ TEST_F(SaveFailureRun, ASyncCloseOrRenameThatFailsKeepsTheOldList) {
 }
 
 TEST_F(SaveFailureRun, TrailingBlanksOfATypedNameAreNoPartOfIt) {
+    // An action that saves, and how often message 59 asks for a name on the way.
     struct BlankCase {
-        const char* what;
-        void (*prepare)();
-        void (*run)();
-        std::string keys;
-        const char* file;
-        std::string saved;
-        int noName;   // times message 59 is shown
+        SaveCase save;
+        int noName;
     };
+    const std::string imported = ListFileBytes(0, TestMessage(msgNoLanguageName), NumberedPairs(2));
     const BlankCase cases[] = {
-        {"a new list's name", [] {}, NewList, "1" + newPairKeys + Typed("NEW.KX  ") + Typed("typed"), "NEW.KX",
-         newListSaved, 0},
-        {"a name of blanks is no name", [] {}, NewList, "1" + newPairKeys + Typed("   ") + Typed("NEW.KX") + Typed("typed"),
-         "NEW.KX", newListSaved, 1},
-        {"the name of a list to add to", [] { Put("L.KX", oldList); }, AppendToList, PickList("L.KX ") + newPairKeys,
-         "L.KX", ListFileBytes(0, "old", With(NumberedPairs(3, "old"), {{"new", "pair"}})), 0},
-        {"an extension part that ends the name", [] {}, NewList,
-         "2" + newPairKeys + "Y" + Typed("1 ") + Typed("ab") + Typed("cd") + "T" + Typed("typed"), "Dab!cd.B1",
-         ListFileBytes(1, "typed", {{"new", "pair"}}), 0},
-        {"an old list and its new name in the import", [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(2)).substr(6)); },
-         ImportOldList, "61" + Typed("OLD ") + Typed("NEW.KX "), "NEW.KX",
-         ListFileBytes(0, TestMessage(msgNoLanguageName), NumberedPairs(2)), 0},
-        {"a new name of blanks in the import", [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(2)).substr(6)); },
-         ImportOldList, "61" + Typed("OLD") + Typed(" ") + Typed("NEW.KX"), "NEW.KX",
-         ListFileBytes(0, TestMessage(msgNoLanguageName), NumberedPairs(2)), 1},
+        {{"a new list's name", [] {}, NewList, "1" + newPairKeys + Typed("NEW.KX  ") + Typed("typed"), "NEW.KX",
+          newListSaved, ""},
+         0},
+        {{"a name of blanks is no name", [] {}, NewList,
+          "1" + newPairKeys + Typed("   ") + Typed("NEW.KX") + Typed("typed"), "NEW.KX", newListSaved, ""},
+         1},
+        {{"the name of a list to add to", [] { Put("L.KX", oldList); }, AppendToList, PickList("L.KX ") + newPairKeys,
+          "L.KX", ListFileBytes(0, "old", With(NumberedPairs(3, "old"), {{"new", "pair"}})), ""},
+         0},
+        {{"an extension part that ends the name", [] {}, NewList,
+          "2" + newPairKeys + "Y" + Typed("1 ") + Typed("ab") + Typed("cd") + "T" + Typed("typed"), "Dab!cd.B1",
+          ListFileBytes(1, "typed", {{"new", "pair"}}), ""},
+         0},
+        {{"an old list and its new name in the import",
+          [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(2)).substr(6)); }, ImportOldList,
+          "61" + Typed("OLD ") + Typed("NEW.KX "), "NEW.KX", imported, ""},
+         0},
+        {{"a new name of blanks in the import", [] { Put("OLD", ListFileBytes(0, "", NumberedPairs(2)).substr(6)); },
+          ImportOldList, "61" + Typed("OLD") + Typed(" ") + Typed("NEW.KX"), "NEW.KX", imported, ""},
+         1},
     };
-    for (const BlankCase& c : cases) {
+    for (const auto& [c, noName] : cases) {
         SCOPED_TRACE(c.what);
         Restart();
         c.prepare();
@@ -610,7 +533,7 @@ TEST_F(SaveFailureRun, TrailingBlanksOfATypedNameAreNoPartOfIt) {
         RunToTheEnd(c.run);
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(ReadFile(c.file), c.saved);
-        EXPECT_EQ(RowsWith("give a name"), c.noName);
+        EXPECT_EQ(RowsWith("give a name"), noName);
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
             EXPECT_NE(name.back(), ' ') << "a file named with a trailing blank: \"" << name << "\"";
