@@ -40,7 +40,7 @@ struct DosFile {
     bool written = false;      // bytes were written to it
     bool madeNew = false;      // made by HostCreateNew: written in place, removed again by DosDiscard
     // Why its last create, write or close failed, finer than the DOS error number the call gave
-    // (a close leaves this alone in the reset file).
+    // (after a failed close the reset file still holds it).
     FailureCause cause = FailureCause::other;
     std::string diskPath;      // what is open on disk (the hidden file for created files)
     std::string targetPath;    // created files: the name the content is put under on close
@@ -72,10 +72,10 @@ int DosOpenDevice(DosFile& file, std::string_view port);
 int DosCreate(DosFile& file, std::string_view name);   // replaces a file of that name on close
 // As DosCreate, for a path on disk: replaced crash-safely on DosClose, a symlink followed.
 int HostCreate(DosFile& file, std::string_view path);
-// A file that must not exist yet, at a path on disk taken exactly as it is: created exclusively and never through a
-// symbolic link, only the user may read it, and it is written in place (no replacement), so that
-// a name in a folder others may write (the system's temporary folder) cannot be turned to another
-// file. An existing name, a link there too, is error 5.
+// A file that must not exist yet, at a path on disk taken exactly as it is: created exclusively
+// and never through a symbolic link, for the user alone, and written in place (no replacement),
+// so that a name in a folder others may write (the system's temporary folder) cannot be turned
+// to another file. An existing name, a link there too, is error 5.
 int HostCreateNew(DosFile& file, std::string_view path);
 // Whether a file of that name could be created (and so replaced) now: its directory takes a
 // new file and an existing file of the name is a writable regular file. Nothing is left behind.

@@ -30,9 +30,9 @@ std::string ShellPathOf(std::string_view dosName);
 // ---- The rescue place ----
 
 // A new file for the pairs of a save that could not be completed, in the first of these folders
-// that takes one: $XDG_STATE_HOME/kwendrix/ (when that is an absolute path), ~/.local/state/kwendrix/
-// (each made when missing, for the user alone), the system's temporary folder ($TMPDIR when it
-// is an absolute path, else /tmp). The name says when: rescue-YYYYMMDD-HHMMSS.kxl by the local
+// that takes one: $XDG_STATE_HOME/kwendrix/ (when that is an absolute path),
+// ~/.local/state/kwendrix/ (each made when missing, for the user alone), the system's temporary
+// folder ($TMPDIR when it is an absolute path, else /tmp). The name says when: rescue-YYYYMMDD-HHMMSS.kxl by the local
 // clock, "kwendrix-" in front in the temporary folder, -2, -3 ... before ".kxl" while the name is
 // taken. Made by HostCreateNew, so nothing planted under the name (a link in /tmp) is followed or
 // replaced. dosOk with `path` the file's path on disk; else the error of the last folder tried.

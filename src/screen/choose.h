@@ -29,8 +29,8 @@ int ReadWholeKey();
 // The text as a line with the request for a key after it (on the next row when both do not fit
 // one; a text longer than a row broken at its blanks), in the colour set.
 void WriteKeyRequestLine(std::string_view text);
-// A failure the program tells: WriteKeyRequestLine in red, and a key. The colour is set directly, so
-// a monochrome screen shows it too, and left light grey.
+// A failure the program tells: WriteKeyRequestLine in red, and a key. The colour is set
+// directly, so a monochrome screen shows it too, and left light grey.
 void ReportFailureLine(std::string_view text);
 
 // The stop question of the End key (message 98) on a cleared window; the screen, the cursor and
