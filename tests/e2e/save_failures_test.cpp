@@ -5,7 +5,6 @@
 // trailing blanks are no part of them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -90,13 +89,14 @@ protected:
         mounts.clear();
     }
 
-    // Runs the action as the user nobody in a child process, whose screen is then this one's;
-    // false when the child could not become nobody.
-    bool RunAsNobody(void (*run)()) {
+    // How a run as the user nobody went.
+    enum class NobodyRun { ran, noSuchUser, broken };
+    // Runs the action as the user nobody in a child process, whose screen is then this one's.
+    NobodyRun RunAsNobody(void (*run)()) {
         int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return false;
+        if (pipe(pipeEnds) != 0) return NobodyRun::broken;
         const pid_t child = fork();
-        if (child < 0) return false;
+        if (child < 0) return NobodyRun::broken;
         if (child == 0) {
             close(pipeEnds[0]);
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
@@ -119,10 +119,11 @@ protected:
         close(pipeEnds[0]);
         int status = 0;
         waitpid(child, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return NobodyRun::noSuchUser;
+        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return NobodyRun::broken;
         RestoreScreen(cells);
         nobodyKeysLeft = left;
-        return true;
+        return NobodyRun::ran;
     }
 
     // Rows that tell `text` with the request for a key: on the text's row, or on the row below.
@@ -439,7 +440,9 @@ TEST_F(SaveFailureRun, TheCauseOfAFailedSaveIsTold) {
             const std::string kept = c.kept != nullptr ? ReadFile(c.kept) : "";
             QueueKeys("1" + newPairKeys + c.name + c.after + Typed(c.other));
             if (c.asNobody) {
-                ASSERT_TRUE(RunAsNobody(NewList)) << "the child could not run as nobody";
+                const NobodyRun ran = RunAsNobody(NewList);
+                if (ran == NobodyRun::noSuchUser) GTEST_SKIP() << "cannot become the user nobody here";
+                ASSERT_EQ(ran, NobodyRun::ran) << "the run as nobody broke off";
                 EXPECT_EQ(nobodyKeysLeft, 0u);
             } else {
                 RunToTheEnd(NewList);
