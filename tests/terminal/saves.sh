@@ -72,8 +72,8 @@ wait_for "$(message msgMenuLeave)"
     fail "LIST.KX is $(hex "$prog/LIST.KX")"
 [ -z "$(ls -A "$prog/ro")" ] || fail "something was left in the folder: $(ls -A "$prog/ro")"
 
-# The read-only list of another user: the overwrite question, then told once (the user cannot
-# lift it: no retry), and the name asked again.
+# The read-only list of another user: the overwrite question, then told once as a read-only
+# list (the user cannot lift it: no retry), and the name asked again.
 if [ -n "$asRoot" ]; then
     new_list
     send -l THEIRS.KX
@@ -83,7 +83,7 @@ if [ -n "$asRoot" ]; then
     send Enter
     wait_for "$(message msgOverwriteListQuestion)"
     send y
-    wait_for "$told"
+    wait_for "$(message msgListReadOnly) $(message msgPressAKey)"
     send Space
     wait_for "$(message msgFileNamePrompt) THEIRS.KX" "$(message msgFileNamePrompt)"
     send -l MINE.KX
