@@ -131,13 +131,14 @@ TotalsRecord LoadPracticeTotals() {
         // it starts from, as it always did). Where it cannot be kept aside it stays as it is,
         // and the totals are not kept.
         const bool keptAside = KeepDamagedTotalsAside();
+        const bool begunAnew = keptAside && PutTotalsFile(TotalsRecord{});
         if (!shortTotalsReported) {
             shortTotalsReported = true;
             if (!keptAside) totalsNotKeptReported = true;
             const int newer = keptAside ? msgTotalsDamaged : msgTotalsNotKept;
             ReportFailureLine(ExpandTemplate(MessageOr(newer, msgLifelongCounts), "0", "0", ""));
         }
-        if (!keptAside || !PutTotalsFile(TotalsRecord{})) TellTotalsNotKept();
+        if (!begunAnew) TellTotalsNotKept();
         return TotalsRecord{};
     }
     // Totals that can be neither replaced nor written in place are not kept: told now, before
