@@ -236,6 +236,10 @@ ListLoad LoadList() {
     return ReadListFile(listFileName, false);
 }
 
+namespace {
+
+// Whether a save under `name` would go over a file the store holds only in part (a damaged
+// list, by whatever name leads to it): then told with a key, and true.
 bool RefuseSaveOverPartList(std::string_view name) {
     for (const std::string& part : partlyLoadedFiles) {
         if (DosSameFile(part, name)) {
@@ -245,8 +249,6 @@ bool RefuseSaveOverPartList(std::string_view name) {
     }
     return false;
 }
-
-namespace {
 
 // A failed save told as a red line with message 37, then a key, which is returned. A name under
 // which no file can stand (a missing folder or drive, a directory, a name too long) is asked

@@ -105,17 +105,13 @@ bool ListFileReadable(std::string_view name);
 ListLoad ReadListFile(std::string_view name, bool stopAtLimit);
 // The list file listFileName as the whole list of the released store (ReadListFile from entry 1).
 ListLoad LoadList();
-// Whether a save under `name` would go over a list the store holds only in part (a damaged
-// file): then told (the list was loaded only in part) with a key, and true; the caller asks for
-// another name.
-bool RefuseSaveOverPartList(std::string_view name);
 // A file stands under the name, read-only or not: replacing it takes the overwrite question.
 bool ListFileNameTaken(std::string_view name);
 // Saving a list file named listFileName, in two steps around its writing. A failure is told on
 // screen (message 59 for a name no file can have, a read-only list's own text, else message 20,
 // then message 37 and a key) and gives false: the caller asks for another name, with the list
-// still in the store and any old file whole; so does a save over a list held only in part
-// (RefuseSaveOverPartList). Only a cause the user can lift (a write-protected disk, a read-only file of
+// still in the store and any old file whole; so does a save over a file the store holds only in
+// part (partlyLoadedFiles), told as such. Only a cause the user can lift (a write-protected disk, a read-only file of
 // their own) is tried again, after the key, until it is lifted or the key is Esc.
 [[nodiscard]] bool CreateListFile(DosFile& file);
 // writeError: the result of writing the created file. The file is put in place when it is dosOk.

@@ -103,7 +103,12 @@ protected:
             // A temporary folder of root's own may be closed to nobody; a folder nobody may
             // write is no test.
             if (access("LIST.KXL", R_OK) != 0 || access(".", W_OK) == 0) _exit(cannotSwitch);
-            body();
+            // Whatever happens, the child ends here: it must not go on with the other tests.
+            try {
+                body();
+            } catch (...) {
+                ADD_FAILURE() << "the modes in the child ended by an exception";
+            }
             _exit(::testing::Test::HasFailure() ? 1 : 0);
         }
         int status = 0;
