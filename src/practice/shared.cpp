@@ -141,10 +141,10 @@ TotalsRecord LoadPracticeTotals() {
         if (!begunAnew) TellTotalsNotKept();
         return TotalsRecord{};
     }
-    // Totals that can be neither replaced nor written in place are not kept: told now, before
-    // the practice they would count.
+    // Totals that can be neither written in place nor replaced are not kept: told now, before
+    // the practice they would count. (A read-only file is the user's choice, told at the save.)
     const DosFileKind kind = DosFileKindOf(totalsFileName);
-    if (kind == DosFileKind::writable && !DosCanCreate(totalsFileName) && !DosCanWriteInPlace(totalsFileName))
+    if (kind == DosFileKind::writable && !DosCanWriteInPlace(totalsFileName) && !DosCanCreate(totalsFileName))
         TellTotalsNotKept();
     return TotalsRecord{FieldFromBytes(bytes), FieldFromBytes(bytes + 4)};
 }
