@@ -263,7 +263,7 @@ int ReportSaveFailure(int error) {
     const std::string& text = badName    ? Message(msgNoFileName)
                               : readOnly ? MessageOr(msgListReadOnly, msgWriteProtected)
                                          : Message(msgWriteProtected);
-    WriteLine(text + " " + Message(msgPressAKey));
+    WriteWithKeyRequest(text);
     return ReadWholeKey();
 }
 

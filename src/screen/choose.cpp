@@ -140,9 +140,7 @@ int ReadWholeKey() {
     return key;
 }
 
-void ReportFailureLine(std::string_view text) {
-    TextColor(4);
-    // The request for a key stays whole: on the text's row when it fits there, else below it.
+void WriteWithKeyRequest(std::string_view text) {
     const std::string& request = Message(msgPressAKey);
     if (text.size() + 1 + request.size() < screenWidth) {
         WriteLine(std::string(text) + " " + request);
@@ -150,6 +148,11 @@ void ReportFailureLine(std::string_view text) {
         WriteLine(text);
         WriteLine(request);
     }
+}
+
+void ReportFailureLine(std::string_view text) {
+    TextColor(4);
+    WriteWithKeyRequest(text);
     TextColor(7);
     ReadWholeKey();
 }

@@ -22,6 +22,9 @@ bool AskYes(int message);
 // Waits for one key press; an extended key is one key (its scan code is taken too). Returns
 // the key's first code, 0 for an extended key.
 int ReadWholeKey();
+// The text with the request for a key after it, at the cursor in the colour set: on one row when
+// both fit there, else the request on the next row, so that neither is broken inside a word.
+void WriteWithKeyRequest(std::string_view text);
 // A failure the program tells: the text as a red line with the request for a key after it (on
 // the next row when both do not fit one), and a key. The colour is set directly, so a monochrome screen shows it too, and left light grey.
 void ReportFailureLine(std::string_view text);

@@ -333,6 +333,25 @@ TEST_F(ListReadingRun, ASaveOverAReadOnlyListIsToldWithItsOwnText) {
     }
 }
 
+// A text too long for one row with the request for a key: the request on the row below, neither
+// broken inside a word (the Dutch driver's wording).
+TEST_F(ListReadingRun, AReadOnlyListsLongTextKeepsTheRequestForAKeyWhole) {
+    const std::string text = "Dit lijstbestand is alleen-lezen. Sla het op onder een andere naam.";
+    extensionTable.assign(extensionCount, "");
+    extensionTable[msgListReadOnly - messageCount] = text;
+    messageTable[msgPressAKey] = "Druk op een toets.";
+    WriteFile("R.KX", Bytes("read-only", twoPairs));
+    ASSERT_EQ(chmod("R.KX", 0444), 0);
+    QueueKeys("1" + Typed("new") + Typed("pair") + Typed("") + Typed("R.KX") + Typed("typed") + "Y" + "\x1B" +
+              Typed("NEW.KX"));
+    RunToTheEnd(NewList);
+    EXPECT_EQ(KeysLeft(), 0u);
+    const int row = RowOf(text);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(RowTrimmed(row + 1), "Druk op een toets.");
+    EXPECT_EQ(ReadFile("NEW.KX"), Bytes("typed", {{"new", "pair"}}));
+}
+
 // ---- The list's limit ----
 
 struct LimitCase {
