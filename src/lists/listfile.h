@@ -111,8 +111,9 @@ bool ListFileNameTaken(std::string_view name);
 // screen (message 59 for a name no file can have, a read-only list's own text, else message 20,
 // then message 37 and a key) and gives false: the caller asks for another name, with the list
 // still in the store and any old file whole; so does a save over a file the store holds only in
-// part (partlyLoadedFiles), told as such. Only a cause the user can lift (a write-protected disk, a read-only file of
-// their own) is tried again, after the key, until it is lifted or the key is Esc.
+// part (partlyLoadedFiles), told as such. Only a cause the user can lift (a write-protected
+// disk, a read-only file of their own) is tried again, after the key, until it is lifted or the
+// key is Esc.
 [[nodiscard]] bool CreateListFile(DosFile& file);
 // writeError: the result of writing the created file. The file is put in place when it is dosOk.
 [[nodiscard]] bool FinishListFile(DosFile& file, int writeError);
