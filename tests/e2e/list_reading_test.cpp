@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "chooser/choosefile.h"
 #include "driver/config.h"
 #include "e2e/maintenance_lists_test.h"
 #include "lists/store.h"
@@ -87,7 +86,6 @@ protected:
         return rows;
     }
     std::string Told(MessageNumber n) { return Message(n) + " key"; }
-    std::string ToldOr(MessageNumber n, MessageNumber older) { return MessageOr(n, older) + " key"; }
 };
 
 // The two whole pairs every list here begins with: "ok" is the foreign word of both.
