@@ -35,10 +35,10 @@ constexpr std::size_t shownDescription = 60;
 constexpr std::string_view noListName = "TORVA.TMP";
 
 // The header of a list file of listLanguage: true with its description. A file that cannot be
-// opened for reading and writing, or that ends inside its header, is not a list to offer.
+// read, or that ends inside its header, is not a list to offer; a read-only one is.
 bool ReadListHeader(const std::string& name, std::string& description) {
     DosFile file;
-    if (DosOpen(file, name, DosAccess::readWrite) != dosOk) return false;
+    if (DosOpen(file, name, DosAccess::readOnly) != dosOk) return false;
     // One read of the most a header can take, not a piece of a whole list; the description only
     // of a list to offer, so a file that is no list is not read to the length its fifth byte says.
     ListReader reader;
@@ -290,10 +290,11 @@ bool NameListFileAgain(int overwriteQuestion) {
     }
 }
 
-// The file chooser, then whether the chosen file is there: false, after the notice, when not.
+// The file chooser, then whether the chosen file is there to be read (a read-only one too):
+// false, after the notice, when not.
 static bool ChooseExistingListFile(bool clearScreen) {
     ChooseListFile(clearScreen, false);
-    if (FileExists(listFileName)) return true;
+    if (ListFileReadable(listFileName)) return true;
     ReportFileNotFound();
     ReleaseList();
     return false;
@@ -318,9 +319,11 @@ void SaveListUntilSaved() {
 
 bool ChooseAndLoadWholeList(bool clearScreen) {
     if (!ChooseExistingListFile(clearScreen)) return false;
-    if (LoadList()) return true;
-    // Saved back, the pairs that did not fit would be lost from the file: the limit notice
-    // (message 62) has been shown, and the action ends without writing.
+    // A damaged list goes on with the pairs before the damage: it is never saved over its file,
+    // so nothing of the file is lost.
+    if (LoadList() != ListLoad::cut) return true;
+    // Saved back, the pairs that did not fit would be lost from the file: the notice of the
+    // limit or the full memory has been shown, and the action ends without writing.
     ReleaseList();
     return false;
 }

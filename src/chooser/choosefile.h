@@ -6,11 +6,12 @@
 
 // newFile false: an existing list is wanted; true: a file to be written (its description is set).
 void ChooseListFile(bool clearScreen, bool newFile);
-// An existing list chosen and loaded into the store; false, after the not-found report and with
-// the store released, when the chosen file does not exist.
+// An existing list chosen and loaded into the store (a read-only or damaged one too); false,
+// after the not-found report and with the store released, when the chosen file cannot be read.
 bool ChooseAndLoadList(bool clearScreen);
 // The same for an action that saves the list back over its file: false as well, with the store
-// released, when the file did not fit the store whole (after the notice of the full list).
+// released, when the file did not fit the store whole (after the notice of the full list). A
+// damaged list is loaded up to its damage and saved only under another name.
 bool ChooseAndLoadWholeList(bool clearScreen);
 // After a save that failed and was told: the name asked again for the list of the store (the
 // name scheme from the prefix of listLanguage, or a typed name; the description stays), with

@@ -6,27 +6,60 @@
 #include "driver/messages.h"
 #include "driver/printerdriver.h"
 #include "platform/counted.h"
+#include "platform/runerror.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr std::string_view configFileName = "KXCONFIG.DAT";
+
+// The file ends before its fields do: said in Dutch and English (a driver may not be loaded
+// yet), with the way back, which is the setup a missing file starts; then the end, with the
+// exit code of the read past the end it is. Any other failed read is the run-time error stop.
+void CheckConfigRead(int error, Where where = Where::current()) {
+    if (error == dosOk) return;
+    if (error != dosReadPastEnd) RunError(error, where);
+    TextColor(7);
+    ClrScr();
+    WriteWrappedLine("KXCONFIG.DAT is beschadigd. Verwijder het om de instellingen opnieuw te kiezen.");
+    WriteWrappedLine("KXCONFIG.DAT is damaged. Delete it to choose the settings again.");
+    EndProgram(dosReadPastEnd);
+}
+
+std::uint8_t ReadConfigByte(DosFile& file) {
+    std::uint8_t byte = 0;
+    CheckConfigRead(DosReadExactly(file, &byte, 1));
+    return byte;
+}
+
+std::string ReadConfigText(DosFile& file) {
+    std::string text;
+    CheckConfigRead(DosReadCounted(file, maxDosName, text));
+    return text;
+}
+
+}  // namespace
 
 bool ReadConfigFile() {
     DosFile file;
     // Only the setup writes the file: a read-only one is read like any other.
-    if (DosOpen(file, "KXCONFIG.DAT", DosAccess::readOnly) != dosOk) return false;
-    languageDriverName = ReadCountedOrStop(file, maxDosName);
+    if (DosOpen(file, configFileName, DosAccess::readOnly) != dosOk) return false;
+    languageDriverName = ReadConfigText(file);
     LoadLanguageDriver(languageDriverName);
-    colourMode = ReadByteOrStop(file) != 0;
-    keyboardHelp = ReadByteOrStop(file) != 0;
+    colourMode = ReadConfigByte(file) != 0;
+    keyboardHelp = ReadConfigByte(file) != 0;
     // The port is stored as it lies in memory: a length byte and always 4 character bytes.
     std::uint8_t port[1 + maxPortName];
-    ReadOrStop(file, port, sizeof port);
+    CheckConfigRead(DosReadExactly(file, port, sizeof port));
     printerPort.assign(reinterpret_cast<const char*>(port + 1),
                        port[0] < maxPortName ? port[0] : maxPortName);
-    displayType = ReadByteOrStop(file);
-    browseByDescription = ReadByteOrStop(file) != 0;
-    deadKeys = ReadByteOrStop(file) != 0;
-    printerDriverPresent = ReadByteOrStop(file) != 0;
+    displayType = ReadConfigByte(file);
+    browseByDescription = ReadConfigByte(file) != 0;
+    deadKeys = ReadConfigByte(file) != 0;
+    printerDriverPresent = ReadConfigByte(file) != 0;
     unloadedPrinterDriver.clear();
     if (printerDriverPresent) {
-        const std::string name = ReadCountedOrStop(file, maxDosName);
+        const std::string name = ReadConfigText(file);
         if (!LoadPrinterDriver(name)) {
             // Printing then works as without a driver; the start-up says so once.
             printerDriverPresent = false;

@@ -133,7 +133,7 @@ bool ListReaderAtEnd(ListReader& reader) {
     return reader.pos == reader.end;
 }
 
-void ReadListRecord(ListReader& reader, std::uint16_t i) {
+bool ReadListRecord(ListReader& reader, std::uint16_t i) {
     int error = dosOk;
     // The whole record, however long its texts, or what is left of the file.
     if (!FillReader(reader, maxFileRecordBytes, error) && error != dosOk) RunError(error);
@@ -141,19 +141,23 @@ void ReadListRecord(ListReader& reader, std::uint16_t i) {
     const std::size_t held = reader.end - reader.pos;
     const std::size_t foreignBytes = CountedBytesHeld(record, held);
     const std::size_t translationBytes = foreignBytes == 0 ? 0 : CountedBytesHeld(record + foreignBytes, held - foreignBytes);
-    // A record the file's end cuts short: the stop for a read past the end.
-    if (translationBytes == 0) RunError(dosReadPastEnd);
+    // A record the file's end cuts short, or one whose length runs past it: the damage.
+    if (translationBytes == 0) return false;
     TakeCountedPair(i, record);
     reader.pos += foreignBytes + translationBytes;
+    return true;
 }
 
-bool ReadListRecords(ListReader& reader, bool stopAtLimit) {
+ListLoad ReadListRecords(ListReader& reader, bool stopAtLimit) {
     while (!ListReaderAtEnd(reader)) {
-        if (stopAtLimit && entryCount >= maxListEntries) return false;
-        if (!AppendEntry()) return false;
-        ReadListRecord(reader, entryCount);
+        if (stopAtLimit && entryCount >= maxListEntries) return ListLoad::cut;
+        if (!AppendEntry()) return ListLoad::cut;
+        if (!ReadListRecord(reader, entryCount)) {
+            --entryCount;   // the entry made for the damaged record holds nothing
+            return ListLoad::damaged;
+        }
     }
-    return true;
+    return ListLoad::whole;
 }
 
 // ---- Writing ----
@@ -196,28 +200,56 @@ bool FileExists(std::string_view fileName) {
     return true;
 }
 
-bool ReadListFile(std::string_view name, bool stopAtLimit) {
+bool ListFileReadable(std::string_view name) {
     DosFile file;
-    OpenOrStop(file, name, DosAccess::readWrite);
+    if (DosOpen(file, name, DosAccess::readOnly) != dosOk) return false;
+    DosClose(file);
+    return true;
+}
+
+ListLoad ReadListFile(std::string_view name, bool stopAtLimit) {
+    DosFile file;
+    // Only read: a list the user has made read-only is read all the same.
+    OpenOrStop(file, name, DosAccess::readOnly);
     ListReader reader;
     reader.file = &file;
     // The signature is only compared by the list browser.
     ListHeader header;
-    if (int error = ReadListFileHeader(reader, header); error != dosOk) RunError(error);
+    header.language = listLanguage;   // a file cut before its language byte keeps the one chosen
+    const int error = ReadListFileHeader(reader, header);
+    if (error != dosOk && error != dosReadPastEnd) RunError(error);
+    // A header cut short gives what it holds, no pairs.
     listLanguage = header.language;
     listDescription = header.description;
-    bool complete = ReadListRecords(reader, stopAtLimit);
+    const ListLoad load = error == dosOk ? ReadListRecords(reader, stopAtLimit) : ListLoad::damaged;
     CloseOrStop(file);
     unsavedPairs = false;   // what was read is in its file
-    return complete;
+    if (load == ListLoad::damaged) {
+        partlyLoadedFiles.emplace_back(name);
+        ReportFailureLine(Message(msgListDamaged));
+    }
+    return load;
 }
 
-bool LoadList() {
+ListLoad LoadList() {
     entryCount = 0;
+    partlyLoadedFiles.clear();
     return ReadListFile(listFileName, false);
 }
 
 namespace {
+
+// Whether a save under `name` would go over a file the store holds only in part (a damaged
+// list, by whatever name leads to it): then told with a key, and true.
+bool RefuseSaveOverPartList(std::string_view name) {
+    for (const std::string& part : partlyLoadedFiles) {
+        if (DosSameFile(part, name)) {
+            ReportFailureLine(Message(msgListPartlyLoaded));
+            return true;
+        }
+    }
+    return false;
+}
 
 // A failed save told as a red line with message 37, then a key: Esc or another, or End with the
 // stop question, which a yes makes a stop of the save.
@@ -254,6 +286,7 @@ bool ListFileNameTaken(std::string_view name) {
 }
 
 SaveOutcome CreateListFile(DosFile& file) {
+    if (RefuseSaveOverPartList(listFileName)) return SaveOutcome::failed;
     for (;;) {
         const int error = DosCreate(file, listFileName);
         if (error == dosOk) return SaveOutcome::saved;

@@ -55,13 +55,21 @@ int ReadListFileStart(ListReader& reader, ListHeader& header);
 int ReadListFileDescription(ListReader& reader, ListHeader& header);
 bool ListReaderAtEnd(ListReader& reader);
 // A record into entry i's slots on currentBlock. A longer text is read whole, so the records
-// after it stay in step, and keeps its first maxPairText characters. A failed read, or a file
-// that ends inside the record (the stop for a read past its end), is the run-time error stop.
-void ReadListRecord(ListReader& reader, std::uint16_t i);
-// Records into the store after its last entry (AppendEntry) until the file ends: true when it
-// ended. False when the store took no more: a full memory (AppendEntry has told the user), or
-// the list's limit, which AppendEntry tells unless stopAtLimit leaves the telling to the caller.
-bool ReadListRecords(ListReader& reader, bool stopAtLimit);
+// after it stay in step, and keeps its first maxPairText characters. False, with nothing taken,
+// when the file ends inside the record: the list is damaged there. A failed read is the run-time
+// error stop.
+[[nodiscard]] bool ReadListRecord(ListReader& reader, std::uint16_t i);
+// How far a list file went into the store.
+enum class ListLoad {
+    whole,     // every record of the file
+    cut,       // the store took no more: a full memory or the list's limit
+    damaged,   // the file ends inside its header or a record: the records before the damage
+};
+// Records into the store after its last entry (AppendEntry) until the file ends. Cut when the
+// store took no more: a full memory (AppendEntry has told the user), or the list's limit, which
+// AppendEntry tells unless stopAtLimit leaves the telling to the caller. Damaged, with the whole
+// records before the damage in the store, when the file ends inside a record.
+ListLoad ReadListRecords(ListReader& reader, bool stopAtLimit);
 
 // ---- Writing ----
 
@@ -87,13 +95,16 @@ int WriteListFile(DosFile& file);
 // ---- The list of the store and its file ----
 
 bool FileExists(std::string_view fileName);
+// Whether a list file of that name can be read: a read-only one too, for the actions that only
+// read it (a save over it is refused when it comes to that, with its own text).
+bool ListFileReadable(std::string_view name);
 // The list file `name` read into the store after its last entry (ReadListRecords, whose result
-// it returns), its header into listLanguage and listDescription. A file that cannot be opened
-// or ends inside its header or a record is the run-time error stop.
-bool ReadListFile(std::string_view name, bool stopAtLimit);
-// The list file listFileName as the whole list of the released store (ReadListFile from entry 1):
-// true when the whole file is in the store, false when memory or the list's limit cut it short.
-bool LoadList();
+// it returns), its header into listLanguage and listDescription. A file damaged inside its
+// header or a record is told (the records before the damage are in the store) and noted in
+// partlyLoadedFiles; a file that cannot be opened or read is the run-time error stop.
+ListLoad ReadListFile(std::string_view name, bool stopAtLimit);
+// The list file listFileName as the whole list of the released store (ReadListFile from entry 1).
+ListLoad LoadList();
 // A file stands under the name, read-only or not: replacing it takes the overwrite question.
 bool ListFileNameTaken(std::string_view name);
 // How a save, or a step of it, ended.
@@ -107,7 +118,8 @@ enum class SaveOutcome {
 // Saving a list file named listFileName, in two steps around its writing. A failure is told on
 // screen (SaveFailureText, then message 37 and a key). Only a cause the user can lift (a
 // write-protected disk, a read-only file of their own) is tried again, after the key, until it
-// is lifted or the key is Esc; End at the key asks the stop question.
+// is lifted or the key is Esc; End at the key asks the stop question. A save over a file the
+// store holds only in part (partlyLoadedFiles) is refused, told as such, and failed.
 [[nodiscard]] SaveOutcome CreateListFile(DosFile& file);
 // writeError: the result of writing the created file. The file is put in place when it is dosOk.
 [[nodiscard]] SaveOutcome FinishListFile(DosFile& file, int writeError);

@@ -235,7 +235,8 @@ void ReadRecordList(DosFile& bytes) {
             return;
         }
         if (!AppendEntry()) return;
-        ReadListRecord(reader, entryCount);
+        // A record cut short by the file's end: the stop for a read past it, as for layout 5.
+        if (!ReadListRecord(reader, entryCount)) RunError(dosReadPastEnd);
         ShowProgress(entryCount);
     }
 }

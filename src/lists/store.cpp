@@ -36,6 +36,7 @@ void AllocateFirstBlock() {
 
 void ReleaseList() {
     unsavedPairs = false;
+    partlyLoadedFiles.clear();
     currentBlock = firstBlock;
     if (currentBlock == nullptr) return;
     while (currentBlock->next != nullptr) {
@@ -73,7 +74,7 @@ static void LinkNewBlock() {
 bool AppendEntry(bool directColours) {
     // A list holds at most maxListEntries pairs: the practice modes keep a flag per entry up to
     // that number, and a longer list (only a foreign or damaged file can be one) is refused
-    // like a full memory, keeping the pairs before.
+    // with the notice of the limit, keeping the pairs before.
     bool full = entryCount >= maxListEntries;
     if (!full && (entryCount + 1) % pairsPerBlock != 0) {
         ++entryCount;
@@ -95,7 +96,10 @@ void GrowForEntry(std::uint32_t i) {
 void ReportListFull(bool directColours) {
     auto colour = directColours ? TextColor : SetTextColour;
     colour(4);
-    WriteLine(Message(msgMemoryFull) + " " + Message(msgPressAKey));
+    // A driver without the newer text says memory is full at the limit too, as it always did.
+    const std::string& full =
+        entryCount >= maxListEntries ? MessageOr(msgListLimit, msgMemoryFull) : Message(msgMemoryFull);
+    WriteLine(full + " " + Message(msgPressAKey));
     colour(7);
     ReadWholeKey();
 }

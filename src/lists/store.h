@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/counted.h"
 
@@ -38,6 +39,9 @@ inline std::uint16_t entryCount = 0;        // pairs in the list
 inline std::string listFileName;            // the list file's name (before a choice: the prefix)
 inline std::string listDescription;         // at most 65 characters
 inline std::uint8_t listLanguage = 0;       // 0 none, 1 German, 2 English, 3 French, 4 Russian, 5 Portuguese
+// Damaged list files the store holds the pairs of only up to the damage: no save goes over one,
+// so what follows the damage stays for whoever mends the file. Forgotten with the list.
+inline std::vector<std::string> partlyLoadedFiles;
 // An empty store with no blocks, as before start-up. The blocks are not given back here:
 // ReleaseHeap gives every block back at a fresh start, before this forgets them.
 inline void ForgetStore() {
@@ -47,6 +51,7 @@ inline void ForgetStore() {
     listFileName.clear();
     listDescription.clear();
     listLanguage = 0;
+    partlyLoadedFiles.clear();
 }
 
 void AllocateFirstBlock();                  // start-up: firstBlock, next none, current = first
@@ -60,8 +65,9 @@ bool AppendEntry(bool directColours = false);
 // Entry i's block taken without the memory test when i starts a block, for readers that fill
 // the store in order and count the entries themselves: a full heap is the run-time error stop.
 void GrowForEntry(std::uint32_t i);
-// The notice that the list takes no more pairs (a full memory or the list's limit): messages 62
-// and 37 in red, then one whole key. directColours as for AppendEntry.
+// The notice that the list takes no more pairs, in red with message 37, then one whole key: at
+// the list's limit (entryCount is maxListEntries) that a list holds no more, else message 62,
+// memory is full. directColours as for AppendEntry.
 void ReportListFull(bool directColours = false);
 
 // The walk over all entries in order: i = 0 starts it at entry 1 on firstBlock; each call

@@ -32,7 +32,8 @@ void WriteMergeHeader(int r, int listNumber) {
 // Appends the entries of the list file listFileName to the store. False when the file still
 // had entries that could not be taken (the size limit or memory), after the notice.
 bool AppendListFile() {
-    if (ReadListFile(listFileName, true)) return true;
+    // A damaged list gives the pairs before its damage, told as it is read.
+    if (ReadListFile(listFileName, true) != ListLoad::cut) return true;
     SetTextColour(4);
     WriteText(Message(msgMergeIncomplete) + " " + Message(msgPressAKey));
     WriteLine();
@@ -61,7 +62,7 @@ void MergeLists() {
         listFileName = prefix;
         WriteMergeHeader(r, listNumber);
         ChooseListFile(false, false);
-        if (!FileExists(listFileName)) {
+        if (!ListFileReadable(listFileName)) {
             ReportFileNotFound();
             --listNumber;
         } else if (!AppendListFile()) {

@@ -287,6 +287,16 @@ bool DosCanCreate(std::string_view name) {
     return true;
 }
 
+bool DosCanWriteInPlace(std::string_view name) {
+    std::string path;
+    int error = dosOk;
+    if (LocateDosFile(name, path, error) != DosFileKind::writable) return false;
+    int handle = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (handle < 0) return false;
+    close(handle);
+    return true;
+}
+
 int DosClose(DosFile& file) {
     if (file.handle < 0) return dosFileNotOpen;
     int result = dosOk;

@@ -80,6 +80,9 @@ int HostCreateNew(DosFile& file, std::string_view path);
 // Whether a file of that name could be created (and so replaced) now: its directory takes a
 // new file and an existing file of the name is a writable regular file. Nothing is left behind.
 bool DosCanCreate(std::string_view name);
+// Whether a file of that name stands there and may be written in place now (where it cannot be
+// replaced: a folder that takes no new file). Nothing is written.
+bool DosCanWriteInPlace(std::string_view name);
 int DosClose(DosFile& file);      // a created file: synced and renamed into place
 // A created file given up: the hidden file removed, the old kept (a file HostCreateNew made is
 // removed).

@@ -294,6 +294,14 @@ DosFileKind DosFileKindOf(std::string_view name) {
     return LocateDosFile(name, path, error);
 }
 
+bool DosSameFile(std::string_view a, std::string_view b) {
+    struct stat first{}, second{};
+    int error = dosOk;
+    if (stat(DiskPathOf(a, error).c_str(), &first) != 0 || error != dosOk) return false;
+    if (stat(DiskPathOf(b, error).c_str(), &second) != 0 || error != dosOk) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // ---- Directory search ----
 
 namespace {

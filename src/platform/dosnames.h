@@ -28,6 +28,8 @@ DosFileKind DosFileKindOf(std::string_view name);
 // for DiskPathOf, else 2 or what the system said); one look at the disk when the name stands
 // there as written, which is what an open goes through.
 DosFileKind LocateDosFile(std::string_view name, std::string& path, int& error);
+// Whether two names stand for one existing file, whatever their case, drive, folder or links.
+bool DosSameFile(std::string_view a, std::string_view b);
 
 // Whether two names name the same file (names are case-insensitive).
 bool DosSameName(std::string_view a, std::string_view b);

@@ -18,32 +18,68 @@
 namespace {
 
 constexpr std::string_view totalsFileName = "TOTGOED.DAT";
+constexpr std::string_view totalsBackupName = "TOTGOED.BAK";
 
-// A red line and message 37, then a key.
-void ReportTotals(const std::string& line) {
-    TextColor(4);
-    WriteLine(line + " " + Message(msgPressAKey));
-    TextColor(7);
-    ReadWholeKey();
+// Told once a run: the totals cannot be written where the trainer runs, and practice goes on
+// without keeping them.
+void TellTotalsNotKept() {
+    if (totalsNotKeptReported) return;
+    totalsNotKeptReported = true;
+    ReportFailureLine(Message(msgTotalsNotKept));
 }
 
-void WriteTotalsFile(const TotalsRecord& totals) {
-    // A read-only file of totals is the user's choice to keep them as they are: told, not
-    // replaced. Every other failure to write it is the run-time error stop.
-    if (const DosFileKind kind = DosFileKindOf(totalsFileName);
-        kind == DosFileKind::readOnly || kind == DosFileKind::othersReadOnly) {
-        ReportTotals(Message(msgWriteProtected));
-        return;
-    }
+// TOTGOED.DAT written anew: replaced whole, or, where the replacement's new file cannot be made
+// (a folder the trainer may not add a file to), written in place over the old bytes. False when
+// neither can be done. A write that fails once the new file is made is the run-time error stop.
+bool PutTotalsFile(const TotalsRecord& totals) {
     std::uint8_t bytes[8];
     const std::uint32_t fields[2] = {static_cast<std::uint32_t>(totals.questionsAsked),
                                      static_cast<std::uint32_t>(totals.answersRight)};
     for (int f = 0; f < 2; ++f)
         for (int b = 0; b < 4; ++b) bytes[f * 4 + b] = static_cast<std::uint8_t>(fields[f] >> (8 * b));
     DosFile file;
-    CreateOrStop(file, totalsFileName);
-    WriteOrStop(file, bytes, sizeof bytes);
-    CloseOrStop(file);
+    if (DosCreate(file, totalsFileName) == dosOk) {
+        WriteOrStop(file, bytes, sizeof bytes);
+        CloseOrStop(file);
+        return true;
+    }
+    if (DosOpen(file, totalsFileName, DosAccess::readWrite) != dosOk) return false;
+    const bool written = DosWrite(file, bytes, sizeof bytes) == dosOk && DosSync(file) == dosOk;
+    return DosClose(file) == dosOk && written;
+}
+
+// Whether TOTGOED.DAT holds fewer bytes than its two counters: a damaged file, whose readable
+// bytes are not written over before it has been kept aside.
+bool TotalsFileIsShort() {
+    DosFile file;
+    if (DosOpen(file, totalsFileName, DosAccess::readOnly) != dosOk) return false;
+    std::uint32_t size = 0;
+    const bool sized = DosFileSize(file, size) == dosOk;
+    DosClose(file);
+    return sized && size < 8;
+}
+
+// The damaged TOTGOED.DAT kept as TOTGOED.BAK (an older copy makes room); false when it cannot
+// be renamed there.
+bool KeepDamagedTotalsAside() {
+    DosDelete(totalsBackupName);
+    return DosRename(totalsFileName, totalsBackupName) == dosOk;
+}
+
+void WriteTotalsFile(const TotalsRecord& totals) {
+    // A read-only file of totals is the user's choice to keep them as they are: told, not
+    // replaced.
+    if (const DosFileKind kind = DosFileKindOf(totalsFileName);
+        kind == DosFileKind::readOnly || kind == DosFileKind::othersReadOnly) {
+        ReportFailureLine(Message(msgWriteProtected));
+        return;
+    }
+    // A damaged file that could not be kept aside at the start stays as it is.
+    if (TotalsFileIsShort() && !KeepDamagedTotalsAside()) {
+        TellTotalsNotKept();
+        return;
+    }
+    if (!PutTotalsFile(totals)) TellTotalsNotKept();
 }
 
 std::int32_t FieldFromBytes(const std::uint8_t* bytes) {
@@ -75,9 +111,13 @@ std::uint8_t ChoosePracticeDirection() {
 TotalsRecord LoadPracticeTotals() {
     DosFile file;
     // Read only: the totals are only ever replaced whole, so a read-only file is read all the
-    // same. A file that cannot be opened at all (missing, locked) is made anew.
+    // same. A file that cannot be opened at all (missing, locked) is made anew; where none can
+    // be made, practice goes on without totals.
     if (DosOpen(file, totalsFileName, DosAccess::readOnly) != dosOk) {
-        WriteTotalsFile(TotalsRecord{});
+        if (!PutTotalsFile(TotalsRecord{})) {
+            TellTotalsNotKept();
+            return TotalsRecord{};
+        }
         OpenOrStop(file, totalsFileName, DosAccess::readOnly);
     }
     std::uint8_t bytes[8];
@@ -86,12 +126,26 @@ TotalsRecord LoadPracticeTotals() {
     CloseOrStop(file);
     if (error != dosOk) RunError(error);
     if (got < sizeof bytes) {
-        // A damaged file: counted on from 0 and written whole at the next save. Told once a run,
-        // with the lifelong line of the reports showing the totals it starts from.
-        if (!shortTotalsReported) ReportTotals(ExpandTemplate(Message(msgLifelongCounts), "0", "0", ""));
-        shortTotalsReported = true;
+        // A damaged file: kept aside, and counted on from 0 in a new one. Told once a run (a
+        // driver without the newer texts shows the lifelong line of the reports with the totals
+        // it starts from, as it always did). Where it cannot be kept aside it stays as it is,
+        // and the totals are not kept.
+        const bool keptAside = KeepDamagedTotalsAside();
+        const bool begunAnew = keptAside && PutTotalsFile(TotalsRecord{});
+        if (!shortTotalsReported) {
+            shortTotalsReported = true;
+            if (!keptAside) totalsNotKeptReported = true;
+            const int newer = keptAside ? msgTotalsDamaged : msgTotalsNotKept;
+            ReportFailureLine(ExpandTemplate(MessageOr(newer, msgLifelongCounts), "0", "0", ""));
+        }
+        if (!begunAnew) TellTotalsNotKept();
         return TotalsRecord{};
     }
+    // Totals that can be neither written in place nor replaced are not kept: told now, before
+    // the practice they would count. (A read-only file is the user's choice, told at the save.)
+    const DosFileKind kind = DosFileKindOf(totalsFileName);
+    if (kind == DosFileKind::writable && !DosCanWriteInPlace(totalsFileName) && !DosCanCreate(totalsFileName))
+        TellTotalsNotKept();
     return TotalsRecord{FieldFromBytes(bytes), FieldFromBytes(bytes + 4)};
 }
 

@@ -49,15 +49,22 @@ struct PickedQuestion {
 using DoneFlags = std::array<std::vector<std::uint8_t>, 2>;
 
 // State
-inline bool shortTotalsReported = false;   // a damaged TOTGOED.DAT has been told in this run
-// The value above again (a fresh start; tests begin each case with it).
-inline void ResetPracticeState() { shortTotalsReported = false; }
+inline bool shortTotalsReported = false;     // a damaged TOTGOED.DAT has been told in this run
+inline bool totalsNotKeptReported = false;   // that TOTGOED.DAT cannot be written here has been told
+// The values above again (a fresh start; tests begin each case with it).
+inline void ResetPracticeState() {
+    shortTotalsReported = false;
+    totalsNotKeptReported = false;
+}
 
 // The direction menu; there is no way to cancel it.
 std::uint8_t ChoosePracticeDirection();
-// Reads TOTGOED.DAT, creating it with both counters 0 when it cannot be opened.
+// Reads TOTGOED.DAT, creating it with both counters 0 when it cannot be opened. A damaged
+// (short) one is told and kept as TOTGOED.BAK, and a new one begun. Where the file can be neither
+// made nor written, that the totals are not kept is told once a run and the counters start at 0.
 TotalsRecord LoadPracticeTotals();
-// Writes TOTGOED.DAT anew and releases the list.
+// Writes TOTGOED.DAT anew (in place where it cannot be replaced) and releases the list; a file
+// that cannot be written is passed over, told once a run.
 void SavePracticeTotals(const TotalsRecord& totals);
 // Leaving a mode through the stop question: the totals as they stood before the interrupted
 // series or pass (finished) are kept, TOTGOED.DAT written when they differ from the loaded ones,

@@ -34,7 +34,8 @@ protected:
         listFileName = std::string(1, 'E');   // the prefix of English lists
     }
 
-    // 30 lists of language 2, "L01.KXL" ("List 01") ... , and files the browser must pass over.
+    // 30 lists of language 2, "L01.KXL" ("List 01") ... (L07.KXL read-only, offered like the
+    // others), and files the browser must pass over.
     void MakeFolder() {
         for (int i = 1; i <= 30; ++i) {
             char name[16], description[16];
@@ -43,14 +44,13 @@ protected:
             WriteFile(name, ListHeaderBytes(2, description) + "\x01" "a" "\x01" "b");
             listNames.insert(name);
         }
+        chmod((dir / "L07.KXL").c_str(), 0444);
         WriteFile("GERMAN.KXL", ListHeaderBytes(1, "German list"));
         WriteFile("NOTES.TXT", "Just some text that is no list");
         WriteFile("TINY", "KX");
         WriteFile("NOLANG.KXL", "KX09");
         WriteFile("NODESC.KXL", "KX09\x02");
         WriteFile("CUT.KXL", std::string("KX09\x02\x10") + "only a part");
-        WriteFile("LOCKED.KXL", ListHeaderBytes(2, "read-only list"));
-        chmod((dir / "LOCKED.KXL").c_str(), 0444);
         WriteFile(".HIDDEN.KXL", ListHeaderBytes(2, "hidden list"));
         std::filesystem::create_directory(dir / "FOLDER.KXL");
         // The browser offers the lists in the directory search's order.
@@ -225,8 +225,6 @@ TEST_F(BrowserTest, OversizedDescriptionLengthKeeps65) {
 
 TEST_F(BrowserTest, NoListOfTheLanguageGivesTheMissingName) {
     WriteFile("GERMAN.KXL", ListHeaderBytes(1, "German list"));
-    WriteFile("LOCKED.KXL", ListHeaderBytes(2, "read-only list"));
-    chmod((dir / "LOCKED.KXL").c_str(), 0444);
     WriteFile(".HIDDEN.KXL", ListHeaderBytes(2, "hidden list"));
     ChooseListFile(true, false);
     EXPECT_EQ(listFileName, "TORVA.TMP");

@@ -130,12 +130,13 @@ TEST_F(PracticeResultsRun, TheGuessingGameReadsAReadOnlyTotalsFileAndNeverWrites
 TEST_F(PracticeResultsRun, AShortTotalsFileIsToldOnceCountedFromZeroAndWrittenWhole) {
     const std::string shortFile("\x0A\x00\x00\x00\x07", 5);
     WriteFile("TOTGOED.DAT", shortFile);
-    // The guessing game tells it (one key) and leaves the file as it is ...
+    // The guessing game tells it (one key) and keeps it aside, beginning a new file ...
     Reset();
     QueueKeys(StartKeys("LIST.KXL", '1') + " " + "Y" "1\r" "ok");
     RunToTheEnd(HangmanGame);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(ReadFile("TOTGOED.DAT"), shortFile);
+    EXPECT_EQ(ReadFile("TOTGOED.BAK"), shortFile);
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string(8, '\0'));
     // ... a second game of the same run does not tell it again ...
     Reset();
     QueueKeys(StartKeys("LIST.KXL", '1') + "Y" "1\r" "ok");

@@ -34,8 +34,18 @@ const StateCase stateCases[] = {
                  faults.scriptedMilliseconds.empty() && faults.scriptedMillisecondIndex == 0; }},
     {"heap", [] { HeapGet(100); HeapNew<std::string>(); },
      [] { return heapUsedBytes == 0 && heapBlocks.empty(); }},
-    {"store", [] { AllocateFirstBlock(); entryCount = 7; listLanguage = 3; listDescription = "d"; },
-     [] { return firstBlock == nullptr && entryCount == 0 && listLanguage == 0 && listDescription.empty(); }},
+    {"store",
+     [] {
+         AllocateFirstBlock();
+         entryCount = 7;
+         listLanguage = 3;
+         listDescription = "d";
+         partlyLoadedFiles = {"CUT.KX"};
+     },
+     [] {
+         return firstBlock == nullptr && entryCount == 0 && listLanguage == 0 && listDescription.empty() &&
+                partlyLoadedFiles.empty();
+     }},
     {"settings", [] { colourMode = true; deadKeys = true; displayType = 1; },
      [] { return !colourMode && !deadKeys && displayType == 2 && printerPort == "LPT1"; }},
     {"screen layout", [] { reservedTopLines = 3; }, [] { return reservedTopLines == 0; }},
@@ -45,7 +55,8 @@ const StateCase stateCases[] = {
      [] { return !abortFlag && !correctionKeyAllowed; }},
     {"import", [] { oldFormat = 4; importLanguage = 5; firstPart = "ABC"; },
      [] { return oldFormat == 1 && importLanguage == 1 && firstPart.empty(); }},
-    {"practice", [] { shortTotalsReported = true; }, [] { return !shortTotalsReported; }},
+    {"practice", [] { shortTotalsReported = totalsNotKeptReported = true; },
+     [] { return !shortTotalsReported && !totalsNotKeptReported; }},
     {"printing", [] { lastPrinterWrite = 101; }, [] { return lastPrinterWrite == 0; }},
     {"main menu", [] { menuChoice = 9; }, [] { return menuChoice == 0; }},
     {"screen", [] { Window(5, 5, 10, 10); WriteText("left"); },

@@ -241,7 +241,6 @@ TEST_F(ShellTest, StartUpFailuresStopBeforeTheStatusLine) {
         int exitCode;
     };
     const Case cases[] = {
-        {"settings file too short", Counted("EN.KXL") + std::string("\x01\x00\x04LP", 5), 100},
         {"language driver missing", Counted("DE.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x00", 11), 2},
         {"font missing", Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x01\x00\x00\x00", 11), 2},
     };
@@ -253,6 +252,42 @@ TEST_F(ShellTest, StartUpFailuresStopBeforeTheStatusLine) {
         EXPECT_EQ(endLine.rfind("Runtime error " + std::to_string(c.exitCode) + " at ", 0), 0u) << endLine;
         EXPECT_EQ(RowTrimmed(25), "");
     }
+}
+
+// A settings file that ends before its fields: which file, and that deleting it runs the setup
+// again, in both languages, then the end with the code of a read past the end; the file stays.
+TEST_F(ShellTest, ADamagedSettingsFileIsNamedWithTheWayBack) {
+    const std::string whole = Counted("EN.KXL") + std::string("\x01\x00\x04LPT1\x02\x00\x00\x01", 11) + Counted("P.KXD");
+    struct Cut {
+        const char* what;
+        std::size_t bytes;
+    };
+    const Cut cuts[] = {
+        {"empty", 0},
+        {"inside the driver's name", 3},
+        {"after the driver's name", 7},
+        {"inside the port", 10},
+        {"before printerDriverPresent", 17},
+        {"inside the printer driver's name", whole.size() - 2},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        const std::string cut = whole.substr(0, c.bytes);
+        WriteFile("KXCONFIG.DAT", cut);
+        EXPECT_EQ(Run(""), "end 100");
+        EXPECT_EQ(endLine, "");   // no bare run-time error line
+        EXPECT_EQ(RowTrimmed(1), "KXCONFIG.DAT is beschadigd. Verwijder het om de instellingen opnieuw te kiezen.");
+        EXPECT_EQ(RowTrimmed(2), "KXCONFIG.DAT is damaged. Delete it to choose the settings again.");
+        EXPECT_EQ(RowTrimmed(3), "");
+        EXPECT_EQ(RowTrimmed(25), "");   // before the status line
+        EXPECT_EQ(ReadFile("KXCONFIG.DAT"), cut);
+    }
+    // Deleted, it gives the setup.
+    std::filesystem::remove(dir / "KXCONFIG.DAT");
+    StartScriptedScreen();
+    EXPECT_EQ(Run(""), "keys");
+    EXPECT_EQ(RowTrimmed(1), "Selecteer taaldriver");
 }
 
 TEST_F(ShellTest, APrinterDriverThatCannotBeLoadedIsReportedOnceThenTheMenuFollows) {

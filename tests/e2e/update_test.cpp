@@ -146,6 +146,25 @@ TEST_F(UpdateTest, IncompleteRecordStopsAfterTheEarlierCopies) {
     EXPECT_TRUE(FileThere("KXCONFIG.DAT"));
 }
 
+// A damaged record whose length byte says more than the 12 name bytes it has: the name is those
+// 12, and the next record is read in step.
+TEST_F(UpdateTest, ARecordLengthOverTwelveNamesTheTwelveNameBytes) {
+    for (char length : {'\x0D', '\xFF'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(length)));
+        StartScriptedScreen();
+        for (const char* name : {"LONGNAME.DAT", "NEXT.DAT", "READ.ME"}) std::filesystem::remove(dir / name);
+        WriteFile("KXCONFIG.DAT", "old settings");
+        WriteDisk("LONGNAME.DAT", "long");
+        WriteDisk("NEXT.DAT", "next");
+        WriteDisk("INSTFI.DAT", std::string(1, length) + "LONGNAME.DAT" + FileListRecord("NEXT.DAT"));
+        EXPECT_EQ(Update("YB"), 0) << endLine;
+        EXPECT_EQ(ReadFile("LONGNAME.DAT"), "long");
+        EXPECT_EQ(ReadFile("NEXT.DAT"), "next");
+        EXPECT_FALSE(FileThere("KXCONFIG.DAT"));
+        EXPECT_EQ(RowTrimmed(1), Message(msgUpdateDone));
+    }
+}
+
 TEST_F(UpdateTest, TheStatusLineIsBackAfterTheVideoModeResetWhenTheTrainerGoesOn) {
     struct Case {
         const char* what;

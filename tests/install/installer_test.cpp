@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "package/filelist.h"
 #include "platform/runerror.h"
@@ -184,6 +187,28 @@ TEST_F(InstallerTest, IncompleteRecordIsARunTimeErrorAfterTheEarlierCopies) {
     StartScriptedScreen();
     WriteFile("instfi.dat", "");
     EXPECT_EQ(Install("d"), 100);
+}
+
+// A damaged record whose length byte says more than the 12 name bytes it has: the name is those
+// 12, and the next record is read in step.
+TEST_F(InstallerTest, ARecordLengthOverTwelveNamesTheTwelveNameBytes) {
+    for (char length : {'\x0D', '\xFF'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(length)));
+        StartScriptedScreen();
+        std::filesystem::remove_all(drive / "kwendrix");
+        WriteFile("LONGNAME.DAT", "long");
+        WriteFile("NEXT.DAT", "next");
+        WriteFile("instfi.dat", std::string(1, length) + "LONGNAME.DAT" + FileListRecord("NEXT.DAT"));
+        EXPECT_EQ(Install("d"), 0) << endLine;
+        EXPECT_EQ(RowTrimmed(1), "Kwendrix geinstalleerd. Om Kwendrix te starten, type:");
+        EXPECT_EQ(Installed("LONGNAME.DAT"), "long");
+        EXPECT_EQ(Installed("NEXT.DAT"), "next");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(drive / "kwendrix"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"LONGNAME.DAT", "NEXT.DAT"}));
+    }
 }
 
 TEST_F(InstallerTest, ShortNameAfterALongOneLeavesNoTrace) {

@@ -124,6 +124,13 @@ TEST_F(KxlistTest, CsvFieldsWithCommasQuotesAndLineEnds) {
 }
 
 // The shapes other programs write, each with the list it must give.
+// `text` n times.
+std::string Repeated(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
 struct ExportShape {
     const char* what;
     std::vector<std::string> options;
@@ -212,6 +219,11 @@ TEST_F(KxlistTest, FilesAsOtherProgramsWriteThem) {
          "een:x:one\ntwee:y:two\n",
          ListFileBytes(2, "", {{"one", "een"}, {"two", "twee"}}),
          "read as colon-separated CSV"},
+        {"fields of exactly 80 characters, of one and of two UTF-8 bytes each",
+         {"--language", "de"},
+         std::string(80, 'w') + "\t" + Repeated("\xC3\xBC", 80) + "\n",
+         ListFileBytes(1, "", {{std::string(80, 'w'), std::string(80, '\x81')}}),
+         ""},
         {"HTML asked for in a plain file",
          {"--language", "en", "--html", "--tsv"},
          "<i>to be</i>\tzijn &lt;ww&gt;\n",
@@ -255,6 +267,8 @@ TEST_F(KxlistTest, BadInputNamesLineAndCharacterAndWritesNothing) {
         {"--fields past the end", {"--fields", "1,3"}, "a\tb\n", "in.txt:1: has 2 columns, --fields names column 3"},
         {"too long", {}, "w\t" + std::string(81, 'x') + "\n",
          "in.txt:1: column 2: the text has 81 characters, at most 80 fit"},
+        {"too long in letters of two bytes", {}, Repeated("\xC3\xBC", 81) + "\tw\n",
+         "in.txt:1: column 1: the text has 81 characters, at most 80 fit"},
         {"not utf-8", {}, "a\t\xFF\n", "in.txt:1: column 2, character 1: the text is not UTF-8"},
         {"overlong", {}, "a\tb\xC0\xAF\n", "in.txt:1: column 2, character 2: the text is not UTF-8"},
         {"surrogate", {}, "\xED\xA0\x80\tb\n", "in.txt:1: column 1, character 1: the text is not UTF-8"},

@@ -234,7 +234,7 @@ TEST_F(ListFileTest, RecordsReadTheSameWhereverTheReadPiecesEnd) {
         EXPECT_TRUE(header.signatureOk);
         EXPECT_EQ(header.language, 2);
         EXPECT_EQ(header.description, "pieces");
-        EXPECT_TRUE(ReadListRecords(reader, false));
+        EXPECT_EQ(ReadListRecords(reader, false), ListLoad::whole);
         DosClose(file);
         ASSERT_EQ(entryCount, pairs.size());
         const std::vector<Pair> read = StorePairs();
@@ -245,26 +245,82 @@ TEST_F(ListFileTest, RecordsReadTheSameWhereverTheReadPiecesEnd) {
     }
 }
 
-TEST_F(ListFileTest, FileCutShortIsTheReadPastEndStop) {
+// A file that ends inside its header or a record, or whose length byte runs past its end: the
+// whole records before the damage are loaded, the damage is told with a key, and the file is
+// noted as held only in part.
+TEST_F(ListFileTest, FileCutShortLoadsTheRecordsBeforeTheDamage) {
     const std::string header = ListHeaderBytes(2, "abc");
-    struct Case { const char* what; std::string bytes; };
+    const std::string cat = ListRecordBytes("cat", "Katze");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Pair> loaded;
+        const char* description;
+    };
     const Case cases[] = {
-        {"inside the signature", "KX0"},
-        {"before the description", "KX09\x02"},
-        {"inside the description", std::string("KX09\x02\x05", 6) + "ab"},
-        {"inside a foreign word", header + ListRecordBytes("cat", "Katze") + "\x05" "ca"},
-        {"before a translation", header + ListRecordBytes("cat", "Katze") + "\x03" "dog"},
-        {"inside a translation", header + "\x03" "dog" "\x04" "Hu"},
+        {"empty", "", {}, ""},
+        {"inside the signature", "KX0", {}, ""},
+        {"before the description", "KX09\x02", {}, ""},
+        {"inside the description", std::string("KX09\x02\x05", 6) + "ab", {}, ""},
+        {"inside a foreign word", header + cat + "\x05" "ca", {{"cat", "Katze"}}, "abc"},
+        {"before a translation", header + cat + "\x03" "dog", {{"cat", "Katze"}}, "abc"},
+        {"inside a translation", header + "\x03" "dog" "\x04" "Hu", {}, "abc"},
+        {"a length past the end after 70 records",
+         ListFileBytes(2, "abc", std::vector<std::pair<std::string, std::string>>(70, {"w", "t"})) + "\xC8" "long",
+         std::vector<Pair>(70, {"w", "t"}), "abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StartScriptedScreen();
+        FillTestMessages();
         WriteFile("SHORT", c.bytes);
-        try {
-            Load("SHORT");
-            ADD_FAILURE() << "loaded without a stop";
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.exitCode, 100);
-            EXPECT_EQ(end.line.rfind("Runtime error 100 at ", 0), 0u) << end.line;
+        listLanguage = 5;   // the language chosen, kept where the file ends before its own
+        QueueKeys("k");
+        listFileName = "SHORT";
+        ASSERT_EQ(LoadList(), ListLoad::damaged);
+        EXPECT_EQ(KeysLeft(), 0u);
+        EXPECT_EQ(RowTrimmed(1), Message(msgListDamaged) + " " + Message(msgPressAKey));
+        EXPECT_EQ(CellAttr(1, 1) & 0x0F, 4);
+        std::vector<Pair> loaded = StorePairs();
+        ASSERT_EQ(loaded.size(), c.loaded.size());
+        for (std::size_t k = 0; k < loaded.size(); ++k) {
+            EXPECT_EQ(loaded[k].foreign, c.loaded[k].foreign);
+            EXPECT_EQ(loaded[k].translation, c.loaded[k].translation);
+        }
+        EXPECT_EQ(listLanguage, c.bytes.size() >= 5 ? 2 : 5);
+        EXPECT_EQ(listDescription, c.description);
+        EXPECT_EQ(partlyLoadedFiles, std::vector<std::string>{"SHORT"});
+        EXPECT_EQ(ReadFile("SHORT"), c.bytes);
+        // The list is forgotten with the store.
+        ReleaseList();
+        EXPECT_TRUE(partlyLoadedFiles.empty());
+    }
+}
+
+TEST_F(ListFileTest, TheDamageIsFoundWhereverTheReadPiecesEnd) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int i = 0; i < 300; ++i) pairs.emplace_back(std::string(i % 90, 'f'), std::string(i % 83, 't'));
+    const std::string whole = ListFileBytes(1, "pieces", pairs);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{60}}) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{512}, listPieceBytes}) {
+            SCOPED_TRACE("cut " + std::to_string(cut) + ", piece " + std::to_string(piece));
+            ReleaseList();
+            entryCount = 0;
+            WriteFile("CUT", whole.substr(0, whole.size() - cut));
+            DosFile file;
+            ASSERT_EQ(DosOpen(file, "CUT", DosAccess::readOnly), dosOk);
+            ListReader reader;
+            reader.file = &file;
+            reader.pieceBytes = piece;
+            ListHeader header;
+            ASSERT_EQ(ReadListFileHeader(reader, header), dosOk);
+            EXPECT_EQ(ReadListRecords(reader, false), ListLoad::damaged);
+            DosClose(file);
+            // The last record is the one cut: every one before it is whole in the store.
+            ASSERT_EQ(entryCount, pairs.size() - 1);
+            const std::vector<Pair> read = StorePairs();
+            EXPECT_EQ(read.back().foreign, pairs[pairs.size() - 2].first);
+            EXPECT_EQ(read.back().translation, pairs[pairs.size() - 2].second);
         }
     }
 }

@@ -202,18 +202,24 @@ TEST_F(PracticeShared, TotalsAreReadAsLittleEndianSignedValues) {
     EXPECT_EQ(totals.answersRight, -1);
 }
 
-TEST_F(PracticeShared, AShortTotalsFileCountsFromZeroAndIsLeftForTheNextSave) {
+TEST_F(PracticeShared, AShortTotalsFileIsKeptAsideAndCountedFromZeroInANewOne) {
     const std::string shortFile("\x0A\x00\x00\x00\x07", 5);
     WriteFile("TOTGOED.DAT", shortFile);
+    WriteFile("totgoed.bak", "an older damaged copy");
     QueueKeys(" ");   // the key after the notice
     TotalsRecord totals = LoadPracticeTotals();
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(totals.questionsAsked, 0);
     EXPECT_EQ(totals.answersRight, 0);
-    EXPECT_EQ(ReadFile("TOTGOED.DAT"), shortFile);
-    // Told once in a run.
+    EXPECT_EQ(ReadFile("TOTGOED.BAK"), shortFile);
+    EXPECT_FALSE(FileThere("totgoed.bak"));   // the older copy made room
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string(8, '\0'));
+    // The new file is whole: read without a word.
     totals = LoadPracticeTotals();
     EXPECT_EQ(totals.questionsAsked, 0);
+    SavePracticeTotals(TotalsRecord{3, 2});
+    EXPECT_EQ(ReadFile("TOTGOED.DAT"), std::string("\x03\x00\x00\x00\x02\x00\x00\x00", 8));
+    EXPECT_EQ(ReadFile("TOTGOED.BAK"), shortFile);
 }
 
 TEST_F(PracticeShared, AReadOnlyTotalsFileIsReadButNotReplaced) {

@@ -95,8 +95,8 @@ wait_for "$(message msgMenuLeave)"
     fail "LIST.KX is $(hex "$prog/LIST.KX")"
 [ -z "$(ls -A "$prog/ro")" ] || fail "something was left in the folder: $(ls -A "$prog/ro")"
 
-# The read-only list of another user: the overwrite question, then told once (the user cannot
-# lift it: no retry), and the name asked again.
+# The read-only list of another user: the overwrite question, then told once as a read-only
+# list (the user cannot lift it: no retry), and the name asked again.
 if [ -n "$asRoot" ]; then
     new_list
     send -l THEIRS.KX

@@ -79,15 +79,14 @@ send b
 expect_way_out "the update's end" 0
 wait_for "$(message msgUpdateDone)"
 
-# 3. A run-time error stop: a list cut short inside its first pair, chosen for a marked test.
+# 3. A run-time error stop: an update whose file list ends inside its first record.
 start_trainer
-printf 'KX09\000\004cut!\005abc' >"$work/prog/CUT.KX"
-send 4
-wait_for "$(message msgCancelLine)"
-send 1
-wait_for "$(message msgFileNamePrompt)"
-send -l 'CUT.KX'
-send Enter
+printf '\004GO' >"$work/disk/INSTFI.DAT"
+send A
+wait_for "$(message msgUpdateQuestion)"
+send Y
+wait_for "$(message msgDrivePrompt)"
+send b
 expect_way_out "the run-time error stop" 100
 wait_for "Runtime error 100 at "
 
