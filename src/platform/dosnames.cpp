@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 #include "platform/keys.h"
@@ -347,10 +348,40 @@ bool IsRegularEntry(const std::string& dir, const dirent& entry) {
     return stat(JoinPath(dir, entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A name as the directory search finds it.
+struct FoundFile {
+    std::string upper;      // by the upper-case table: the search's order
+    std::string dosName;    // the trainer's bytes
+    std::string diskName;   // as on disk
+};
+
+// The ordinary files of a directory on disk whose names the trainer can use and that match the
+// pattern, in name order: by the upper-case table, and names equal there by their bytes (both
+// compared as unsigned bytes). Each name's upper-case form is made once, not at every comparison.
+std::vector<FoundFile> FindFilesIn(const std::string& dir, std::string_view filePattern) {
+    std::vector<FoundFile> found;
+    DIR* stream = opendir(dir.c_str());
+    if (stream == nullptr) return found;
+    std::string dosName;
+    while (dirent* entry = readdir(stream)) {
+        std::string_view name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        if (!TrainerBytesFromUtf8(name, dosName)) continue;
+        if (!MatchDosPattern(filePattern, dosName)) continue;
+        if (!IsRegularEntry(dir, *entry)) continue;
+        found.push_back({UpperText(dosName), dosName, std::string(name)});
+    }
+    closedir(stream);
+    // (Iterators, not ranges: the browser build's standard library has no ranges algorithms.)
+    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+        return std::tie(a.upper, a.dosName) < std::tie(b.upper, b.dosName);
+    });
+    return found;
+}
+
 }  // namespace
 
 std::vector<std::string> DosFindFiles(std::string_view pattern) {
-    std::vector<std::string> found;
     std::size_t split = pattern.find_last_of("\\/");
     if (split == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') split = 1;
     std::string_view dirPart = split == std::string_view::npos ? std::string_view{} : pattern.substr(0, split + 1);
@@ -360,29 +391,19 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
     if (!dirPart.empty()) {
         std::string base;
         std::vector<std::string> parts;
-        if (SplitDosName(dirPart, base, parts) != dosOk) return found;
-        if (ResolveDirectory(base, parts, parts.size(), dir) != dosOk) return found;
+        if (SplitDosName(dirPart, base, parts) != dosOk) return {};
+        if (ResolveDirectory(base, parts, parts.size(), dir) != dosOk) return {};
     }
-    DIR* stream = opendir(dir.c_str());
-    if (stream == nullptr) return found;
-    // Name order: by the upper-case table, and names equal there by their bytes (both compared
-    // as unsigned bytes). Each name's upper-case form is made once, not at every comparison.
-    std::vector<std::pair<std::string, std::string>> ordered;   // upper case, name
-    std::string dosName;
-    while (dirent* entry = readdir(stream)) {
-        std::string_view name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        if (!TrainerBytesFromUtf8(name, dosName)) continue;
-        if (!MatchDosPattern(filePattern, dosName)) continue;
-        if (!IsRegularEntry(dir, *entry)) continue;
-        ordered.emplace_back(UpperText(dosName), dosName);
-    }
-    closedir(stream);
-    // (Iterators, not ranges: the browser build's standard library has no ranges algorithms.)
-    std::sort(ordered.begin(), ordered.end());
-    found.reserve(ordered.size());
-    for (auto& [upper, name] : ordered) found.push_back(std::move(name));
-    return found;
+    std::vector<std::string> names;
+    for (FoundFile& file : FindFilesIn(dir, filePattern)) names.push_back(std::move(file.dosName));
+    return names;
+}
+
+std::vector<std::string> HostFindFiles(std::string_view directory, std::string_view pattern) {
+    std::vector<std::string> names;
+    if (directory.empty()) return names;
+    for (FoundFile& file : FindFilesIn(std::string(directory), pattern)) names.push_back(std::move(file.diskName));
+    return names;
 }
 
 // ---- The tools' paths ----

@@ -42,6 +42,9 @@ std::string TrimTrailingBlanks(std::string_view typed);
 // directory in front): regular, non-hidden files only, in name order by the upper-case table
 // (names equal there by their bytes), not in the directory's own order, which looks random.
 std::vector<std::string> DosFindFiles(std::string_view pattern);
+// The same search in a directory on disk (a path, UTF-8, as the tools take it): the names as
+// they are on disk, of the files whose names the trainer can use.
+std::vector<std::string> HostFindFiles(std::string_view directory, std::string_view pattern);
 
 // ---- Paths on disk ----
 

@@ -51,10 +51,10 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-bool EnterProgramDirectory() {
-    programDirectoriesLookedIn.clear();
-    if (!DosFindFiles("*.KXL").empty()) return true;
-    std::string lookedIn = CurrentDirectory();
+std::string FindProgramDirectory(std::string& lookedIn) {
+    lookedIn.clear();
+    if (!DosFindFiles("*.KXL").empty()) return ".";
+    lookedIn = CurrentDirectory();
     // The user's own KWENDRIX_HOME is the only other place when it is set: one that holds no
     // driver is reported, not passed over for ~/kwendrix.
     std::string directory = Variable("KWENDRIX_HOME");
@@ -62,10 +62,21 @@ bool EnterProgramDirectory() {
         std::string home = Variable("HOME");
         if (!home.empty()) directory = home + "/kwendrix";
     }
-    if (!directory.empty()) {
-        if (EnterIfItHolds(directory, "*.KXL")) return true;
-        lookedIn += ", " + directory;
+    if (directory.empty()) return {};
+    if (!HostFindFiles(directory, "*.KXL").empty()) {
+        lookedIn.clear();
+        return directory;
     }
+    lookedIn += ", " + directory;
+    return {};
+}
+
+bool EnterProgramDirectory() {
+    programDirectoriesLookedIn.clear();
+    std::string lookedIn;
+    const std::string directory = FindProgramDirectory(lookedIn);
+    if (directory == "." || (!directory.empty() && chdir(directory.c_str()) == 0)) return true;
+    if (!directory.empty()) lookedIn = CurrentDirectory() + ", " + directory;
     programDirectoriesLookedIn = TrainerTextOfPath(lookedIn);
     return false;
 }

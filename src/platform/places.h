@@ -17,6 +17,10 @@ inline std::string programDirectoriesLookedIn;   // set when no directory holds 
 // one. False when none does; the current directory stays and programDirectoriesLookedIn names
 // the directories looked in.
 bool EnterProgramDirectory();
+// The same search without entering: "." for the current directory, else the path of
+// $KWENDRIX_HOME or ~/kwendrix. Empty when none holds a driver, lookedIn then naming the
+// directories looked in (UTF-8, as on disk).
+std::string FindProgramDirectory(std::string& lookedIn);
 
 // Makes the package folder the current directory: the current directory when it holds the file
 // list INSTFI.DAT, else ../share/kwendrix beside the running program, else installedFolder

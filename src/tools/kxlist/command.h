@@ -1,5 +1,6 @@
 // The commands of kxlist as its table describes them: name, usage, help, options, the function
-// that runs each. One command lives in one file (show.cpp, export.cpp, import.cpp, help.cpp);
+// that runs each. One command lives in one file (show.cpp, export.cpp, import.cpp, list.cpp,
+// help.cpp);
 // kxlist.cpp keeps the table and reads the command line.
 #pragma once
 
@@ -29,6 +30,11 @@ enum OptionId : int {
     optionHtml,
     optionReplace,
     optionSkipBad,
+    optionNoHeader,
+    optionNoHtml,
+    optionKeepBlanks,
+    optionKeepAnkiMarkup,
+    optionAllowEmpty,
 };
 
 // An option as the commands' tables list it.
@@ -53,6 +59,11 @@ inline constexpr CommandOption fieldsOption{"fields", optionFields, true};
 inline constexpr CommandOption htmlOption{"html", optionHtml, false};
 inline constexpr CommandOption replaceOption{"replace", optionReplace, false};
 inline constexpr CommandOption skipBadOption{"skip-bad", optionSkipBad, false};
+inline constexpr CommandOption noHeaderOption{"no-header", optionNoHeader, false};
+inline constexpr CommandOption noHtmlOption{"no-html", optionNoHtml, false};
+inline constexpr CommandOption keepBlanksOption{"keep-blanks", optionKeepBlanks, false};
+inline constexpr CommandOption keepAnkiMarkupOption{"keep-anki-markup", optionKeepAnkiMarkup, false};
+inline constexpr CommandOption allowEmptyOption{"allow-empty", optionAllowEmpty, false};
 
 // The options of one command line as read and checked (each command looks at those it takes).
 struct GivenOptions {
@@ -61,6 +72,7 @@ struct GivenOptions {
     std::optional<std::uint8_t> language;     // --language
     std::optional<std::string> description;   // --description, as given (UTF-8)
     bool skipBad = false;                     // --skip-bad
+    bool headerGiven = false;                 // --header, --no-header or --detect-header given
 };
 
 using Operands = std::vector<std::string>;
@@ -82,6 +94,7 @@ struct Command {
 extern const Command showCommand;     // show.cpp
 extern const Command exportCommand;   // export.cpp
 extern const Command importCommand;   // import.cpp
+extern const Command listCommand;     // list.cpp
 extern const Command helpCommand;     // help.cpp
 
 // The command of that name, or nullptr.

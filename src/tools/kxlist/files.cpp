@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/dosfiles.h"
+#include "platform/places.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ std::string ErrorText(int error) {
     default: return "error " + std::to_string(error);
     }
 }
-
-// The most kxlist reads of a list file: one of the most pairs with texts of 80 characters is
-// under 3 MB (a damaged one may be longer).
-constexpr std::size_t maxListFileBytes = 16u << 20;
 
 }  // namespace
 
@@ -64,19 +61,31 @@ bool WriteOutput(const std::string& path, const std::string& bytes, bool force, 
 }
 
 bool ReadList(const std::string& path, ListFileContents& list, std::ostream& err) {
+    // A bare name not found here is looked for where the trainer keeps its lists, as the
+    // trainer finds that folder: "kxlist show 'DBASIS!1.B1'" works from any directory.
+    std::string source = path;
+    if (path != "-" && path.find('/') == std::string::npos && !HostFileExists(path)) {
+        std::string lookedIn;
+        const std::string folder = FindProgramDirectory(lookedIn);
+        if (!folder.empty() && folder != "." && HostFileExists(folder + "/" + path)) {
+            source = folder + "/" + path;
+            err << "kxlist: " << path << " is not in the current folder; reading " << source
+                << " from the trainer's program folder\n";
+        }
+    }
     std::string bytes, problem;
-    if (!ReadHostFile(path, bytes, problem, maxListFileBytes)) {
-        err << "kxlist: " << path << ": " << problem << "\n";
+    if (!ReadHostFile(source, bytes, problem, maxListFileBytes)) {
+        err << "kxlist: " << source << ": " << problem << "\n";
         return false;
     }
     switch (ListFromBytes(bytes, list)) {
     case ListBytesFault::none: return true;
     case ListBytesFault::noSignature:
-        err << "kxlist: " << path << ": not a Kwendrix list file (it does not start with \"" << listSignature
+        err << "kxlist: " << source << ": not a Kwendrix list file (it does not start with \"" << listSignature
             << "\"); \"kxlist import\" reads text\n";
         return false;
     case ListBytesFault::cutShort:
-        err << "kxlist: " << path << ": the list file is damaged: it ends inside a record\n";
+        err << "kxlist: " << source << ": the list file is damaged: it ends inside a record\n";
         return false;
     }
     return false;

@@ -28,7 +28,7 @@ const Command helpCommand = {
     .options = {},
     .fewestOperands = 0,
     .mostOperands = 1,
-    .operandsProblem = "help takes one of the commands show, export, import",
+    .operandsProblem = "help takes one of the commands show, export, import, list",
     .run = RunHelp,
 };
 

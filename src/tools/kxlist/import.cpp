@@ -1,5 +1,6 @@
 // kxlist import: UTF-8 text as other programs write it (tab-separated text, CSV, the notes
 // export of flashcard programs) made into a list file.
+#include <map>
 #include <ostream>
 
 #include "lists/languages.h"
@@ -20,6 +21,41 @@ constexpr std::size_t maxTextFileBytes = 256u << 20;
 std::string FileNamePart(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "1 field", "3 fields".
+std::string Counted(std::size_t count, const std::string& what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// The lines of each cause once: the first line's report, then how many lines and the first of
+// them. A file of thousands of rows of one fault gives one line, not thousands.
+void ReportLines(std::ostream& err, const std::string& in, const std::vector<TextProblem>& problems, bool leftOut) {
+    constexpr std::size_t linesNamed = 5;
+    struct Cause {
+        const TextProblem* first;
+        std::vector<std::size_t> lines;
+    };
+    std::vector<Cause> causes;
+    std::map<std::string, std::size_t> causeIndex;
+    for (const TextProblem& problem : problems) {
+        const std::string& key = problem.cause.empty() ? problem.message : problem.cause;
+        auto [at, fresh] = causeIndex.try_emplace(key, causes.size());
+        if (fresh) causes.push_back({&problem, {}});
+        causes[at->second].lines.push_back(problem.line);
+    }
+    for (const Cause& cause : causes) {
+        err << in << ":" << cause.first->line << ": " << cause.first->message;
+        const std::size_t count = cause.lines.size();
+        if (count == 1) {
+            err << (leftOut ? " (line left out)" : "") << "\n";
+            continue;
+        }
+        err << " (" << count << " lines" << (leftOut ? " left out" : "") << ":";
+        for (std::size_t i = 0; i < count && i < linesNamed; ++i) err << (i == 0 ? " " : ", ") << cause.lines[i];
+        if (count > linesNamed) err << " and " << count - linesNamed << " more";
+        err << ")\n";
+    }
 }
 
 int RunImport(const GivenOptions& options, const Operands& operands, std::ostream& out, std::ostream& err) {
@@ -55,24 +91,28 @@ int RunImport(const GivenOptions& options, const Operands& operands, std::ostrea
     }
 
     ParsedText parsed = ParseTextList(text, options.read);
+    // What was guessed is said first, also of a text that cannot be used.
+    if (parsed.delimiterDetected)
+        err << "kxlist: " << in << ": read as " << DelimiterName(parsed.delimiter)
+            << (parsed.delimiter == '\t' ? "-separated text" : "-separated CSV")
+            << " (found in its first records; --delimiter chooses another)\n";
+    if (parsed.ownExport)
+        err << "kxlist: " << in << ": kxlist's own export (its \"# language:\" line): every field taken as written\n";
     if (parsed.syntaxError) {
         err << in << ":" << parsed.syntaxError->line << ": " << parsed.syntaxError->message << "\n"
             << "kxlist: nothing written\n";
         return 1;
     }
-    if (parsed.delimiterDetected)
-        err << "kxlist: " << in << ": read as " << DelimiterName(parsed.delimiter)
-            << (parsed.delimiter == '\t' ? "-separated text" : "-separated CSV")
-            << " (found in its first lines; --delimiter chooses another)\n";
     if (parsed.headerLine != 0 && options.read.header == HeaderRow::detect)
-        err << "kxlist: " << in << ":" << parsed.headerLine << ": column headings, left out\n";
-    for (const TextProblem& bad : parsed.problems)
-        err << in << ":" << bad.line << ": " << bad.message << (options.skipBad ? " (line left out)" : "") << "\n";
+        err << "kxlist: " << in << ":" << parsed.headerLine
+            << ": column headings, left out (--no-header keeps them as a pair)\n";
+    ReportLines(err, in, parsed.problems, options.skipBad);
     if (!parsed.problems.empty() && !options.skipBad) {
         err << "kxlist: nothing written; --skip-bad leaves the bad lines out\n";
         return 1;
     }
-    if (!parsed.problems.empty() && parsed.pairs.empty()) {
+    ReportLines(err, in, parsed.leftOut, false);
+    if ((!parsed.problems.empty() || !parsed.leftOut.empty()) && parsed.pairs.empty()) {
         err << "kxlist: no line could be used; nothing written\n";
         return 1;
     }
@@ -109,16 +149,26 @@ int RunImport(const GivenOptions& options, const Operands& operands, std::ostrea
     list.pairs.reserve(parsed.pairs.size());
     for (TextPair& pair : parsed.pairs) list.pairs.emplace_back(std::move(pair.foreign), std::move(pair.translation));
     // The summary comes before the write, so that it is there whatever the write does.
+    if (parsed.markupFields > 0)
+        err << "kxlist: " << in << ": HTML taken out of " << Counted(parsed.markupFields, "field")
+            << " (--no-html keeps it)\n";
+    if (parsed.soundsRemoved > 0)
+        err << "kxlist: " << in << ": " << Counted(parsed.soundsRemoved, "sound reference")
+            << " ([sound:...]) taken out (--keep-anki-markup keeps them)\n";
+    if (parsed.trimmedFields > 0)
+        err << "kxlist: " << in << ": blanks taken off the ends of " << Counted(parsed.trimmedFields, "field")
+            << " (--keep-blanks keeps them)\n";
     err << DescribeNotes(parsed.notes);
     if (!WriteOutput(listPath, ListToBytes(list), true, out, err)) return 1;
-    err << "kxlist: " << list.pairs.size() << (list.pairs.size() == 1 ? " pair" : " pairs") << " written to "
+    err << "kxlist: " << Counted(list.pairs.size(), "pair") << " written to "
         << (listPath == "-" ? std::string("standard output") : listPath) << "\n";
     return 0;
 }
 
-constexpr CommandOption importOptions[] = {helpOption, delimiterOption, csvOption, tsvOption, forceOption,
-                                           languageOption, descriptionOption, headerOption, detectHeaderOption,
-                                           fieldsOption, htmlOption, replaceOption, skipBadOption};
+constexpr CommandOption importOptions[] = {
+    helpOption,     delimiterOption, csvOption,          tsvOption,        forceOption,          languageOption,
+    descriptionOption, headerOption, noHeaderOption,     detectHeaderOption, fieldsOption,       htmlOption,
+    noHtmlOption,   keepBlanksOption, keepAnkiMarkupOption, allowEmptyOption, replaceOption,     skipBadOption};
 
 }  // namespace
 
@@ -126,22 +176,32 @@ const Command importCommand = {
     .name = "import",
     .usage =
         "kxlist import [--language L] [--description TEXT] [--delimiter D | --csv | --tsv]\n"
-        "                     [--header | --detect-header] [--fields N,M] [--html] [--replace]\n"
+        "                     [--header | --no-header] [--fields N,M] [--html | --no-html]\n"
+        "                     [--keep-blanks] [--keep-anki-markup] [--allow-empty] [--replace]\n"
         "                     [--skip-bad] [--force] TEXT LIST\n",
     .help =
         "Reads UTF-8 text (TEXT \"-\": standard input) and writes the list file LIST (\"-\":\n"
         "standard output). Tab-separated text, CSV, and the notes export of flashcard programs\n"
-        "(\"#separator:\", \"#html:\", \"#tags column:\" ... lines) are read.\n"
+        "(\"#separator:\", \"#html:\", \"#tags column:\" ... lines) are read. Unless turned off,\n"
+        "the delimiter, a row of column headings and HTML in a field are found, blanks around\n"
+        "fields taken off, [sound:...] references taken out, and cloze notes and pairs with an\n"
+        "empty side left out; each is said on standard error. Text that kxlist export wrote is\n"
+        "taken exactly as written.\n"
         "  -l, --language L       none, de, en, fr, ru or pt (default: the \"# language:\" line)\n"
         "  -d, --description TEXT the list's description (default: the \"# description:\" line)\n"
         "  -t, --delimiter D      tab, comma, semicolon, pipe or colon (or the character itself);\n"
-        "                         without it, the \"#separator:\" line or the first lines decide\n"
+        "                         without it, the \"#separator:\" line or the first records decide\n"
         "      --csv, --tsv       the same as --delimiter comma and --delimiter tab\n"
         "      --header           the first row holds column headings: leave it out\n"
-        "      --detect-header    leave the first row out when it looks like headings\n"
-        "                         (Front/Back, Word/Translation and the like)\n"
+        "      --no-header        the first row is a pair, even when it looks like headings\n"
+        "      --detect-header    leave the first row out when it looks like headings (the\n"
+        "                         default: Front/Back, Word/Translation, German/English ...)\n"
         "      --fields N,M       the columns of the foreign word and the translation (1-based)\n"
-        "      --html             take the markup out of the fields (also when \"#html:true\")\n"
+        "      --html, --no-html  every field is HTML, or none is (default: the \"#html:\" line,\n"
+        "                         else each field with tags or &...; references is)\n"
+        "      --keep-blanks      keep blanks and other spaces at the ends of fields\n"
+        "      --keep-anki-markup keep [sound:...] references, and cloze notes as pairs\n"
+        "      --allow-empty      take pairs with an empty side\n"
         "      --replace          write letters the trainer cannot store as the nearest it can\n"
         "                         (oe for \xC5\x93, E for \xC3\x8A, o for \xC3\xB5 ...) and list them\n"
         "      --skip-bad         leave bad lines out and report them, instead of writing nothing\n"

@@ -13,7 +13,7 @@
 namespace {
 
 // ORDER: the commands as "kxlist --help" lists them.
-const Command* const commands[] = {&showCommand, &exportCommand, &importCommand, &helpCommand};
+const Command* const commands[] = {&showCommand, &exportCommand, &importCommand, &listCommand, &helpCommand};
 
 // The pair of column numbers of --fields ("2,1").
 std::optional<std::pair<std::size_t, std::size_t>> ParseFields(const std::string& text) {
@@ -34,6 +34,21 @@ std::optional<std::pair<std::size_t, std::size_t>> ParseFields(const std::string
 bool SetDelimiter(GivenOptions& given, char delimiter) {
     if (given.read.delimiter && *given.read.delimiter != delimiter) return false;
     given.read.delimiter = delimiter;
+    return true;
+}
+
+// --header, --no-header and --detect-header may be given more than once, all choosing the same.
+bool SetHeader(GivenOptions& given, HeaderRow header) {
+    if (given.headerGiven && given.read.header != header) return false;
+    given.read.header = header;
+    given.headerGiven = true;
+    return true;
+}
+
+// --html and --no-html likewise.
+bool SetHtml(GivenOptions& given, bool html) {
+    if (given.read.html && *given.read.html != html) return false;
+    given.read.html = html;
     return true;
 }
 
@@ -59,15 +74,26 @@ std::string TakeOption(GivenOptions& given, int id, const std::string& value) {
         break;
     }
     case optionDescription: given.description = value; break;
-    case optionHeader: given.read.header = HeaderRow::skip; break;
-    case optionDetectHeader: given.read.header = HeaderRow::detect; break;
+    case optionHeader:
+    case optionNoHeader:
+    case optionDetectHeader: {
+        const HeaderRow header = id == optionHeader ? HeaderRow::skip : id == optionNoHeader ? HeaderRow::data : HeaderRow::detect;
+        if (!SetHeader(given, header)) return "only one of --header, --no-header and --detect-header may be given";
+        break;
+    }
     case optionFields: {
         auto fields = ParseFields(value);
         if (!fields) return "--fields takes two different column numbers, such as 2,1; found \"" + value + "\"";
         given.read.fields = fields;
         break;
     }
-    case optionHtml: given.read.html = true; break;
+    case optionHtml:
+    case optionNoHtml:
+        if (!SetHtml(given, id == optionHtml)) return "only one of --html and --no-html may be given";
+        break;
+    case optionKeepBlanks: given.read.keepBlanks = true; break;
+    case optionKeepAnkiMarkup: given.read.keepAnkiMarkup = true; break;
+    case optionAllowEmpty: given.read.allowEmpty = true; break;
     case optionReplace: given.read.characters.replace = true; break;
     case optionSkipBad: given.skipBad = true; break;
     default: break;

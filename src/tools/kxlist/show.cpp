@@ -24,7 +24,7 @@ int RunShow(const GivenOptions&, const Operands& operands, std::ostream& out, st
     text << "Description: " << Utf8FromTrainer(list.description) << "\n"
          << "Pairs:       " << list.pairs.size() << "\n";
     for (std::size_t i = 0; i < list.pairs.size(); ++i)
-        text << std::setw(5) << i + 1 << "  " << Utf8FromTrainer(list.pairs[i].first) << " = "
+        text << std::setw(5) << i + 1 << "  " << Utf8FromForeign(list.pairs[i].first, list.language) << " = "
              << Utf8FromTrainer(list.pairs[i].second) << "\n";
     return Print(out, text.str(), err) ? 0 : 1;
 }

@@ -24,7 +24,7 @@ ExportResult ExportTextList(std::uint8_t language, std::string_view description,
     out += std::string("# language: ") + row.shortName + " (" + row.title + ")\n";
     out += "# description: " + Utf8FromTrainer(description) + "\n";
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        std::string foreign = Utf8FromTrainer(pairs[i].foreign);
+        std::string foreign = Utf8FromForeign(pairs[i].foreign, language);
         std::string translation = Utf8FromTrainer(pairs[i].translation);
         if (delimiter != '\t') {
             out += Quoted(foreign) + delimiter + Quoted(translation) + "\n";
