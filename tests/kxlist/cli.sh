@@ -1,6 +1,7 @@
 #!/bin/sh
 # The kxlist program as a shell runs it: standard input and output through "-", a full disk on
-# standard output, a FIFO, a read-only list, the help of each command, and the exit codes.
+# standard output, a FIFO, a read-only list, the help of each command, the exit codes, and the
+# README's examples run from a folder that is not the program folder.
 set -u
 kxlist=$1
 package=$2
@@ -61,6 +62,30 @@ for list in "$package"/*!*.B*; do
         cmp -s "$list" again.b1 || fail "the round trip changed $list ($format)"
     done
 done
+
+# The README's examples, word for word, from a folder of one's own: the list names not found
+# there are read from the program folder ~/kwendrix.
+mkdir -p home/kwendrix mine
+cp "$package/ENGLISH.KXL" "$package/DBASIS!1.B1" home/kwendrix/
+printf '#separator:tab\n#html:true\n#tags column:3\nle <b>c\305\223ur</b>\tthe heart\tanatomy\n' >mine/French.txt
+printf 'Wort;\303\234bersetzung\r\nHaus;house\r\n' >mine/words.csv
+readme() { (cd mine && HOME="$work/home" KWENDRIX_HOME='' "$kxlist" "$@"); }
+readme export 'DBASIS!1.B1' >mine/german.tsv 2>err.txt || fail "README: export from the program folder: $(cat err.txt)"
+grep -q "reading $work/home/kwendrix/DBASIS!1.B1 from the trainer's program folder" err.txt ||
+    fail "README: export does not say where it read the list"
+readme import --language de german.tsv 'DNEW!1.B1' 2>err.txt || fail "README: import of the export: $(cat err.txt)"
+cmp -s "mine/DNEW!1.B1" "$package/DBASIS!1.B1" || fail "README: the exported list came back changed"
+readme import --language fr --replace French.txt 'FANKI!1.B1' 2>err.txt || fail "README: Anki import: $(cat err.txt)"
+printf 'KX09\003\000\010le coeur\011the heart' >expected.b1
+cmp -s "mine/FANKI!1.B1" expected.b1 || fail "README: the Anki export gave other bytes"
+readme import --language de --delimiter semicolon --header words.csv 'DSHEET!1.B1' 2>err.txt ||
+    fail "README: spreadsheet import: $(cat err.txt)"
+printf 'KX09\001\000\004Haus\005house' >expected.b1
+cmp -s "mine/DSHEET!1.B1" expected.b1 || fail "README: the spreadsheet's CSV gave other bytes"
+readme show 'DBASIS!1.B1' >out.txt 2>/dev/null || fail "README: show from the program folder"
+grep -q "^Pairs: " out.txt || fail "README: show printed no list"
+readme list >out.txt 2>err.txt || fail "README: list: $(cat err.txt)"
+grep -q "^DBASIS!1.B1  de " out.txt || fail "README: list does not show the sample list: $(cat out.txt)"
 
 [ "$bad" -eq 0 ] && echo "kxlist on the command line: ok"
 exit $bad

@@ -5,24 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "kxlist/kxlist_fixture.h"
 #include "platform/faults.h"
-#include "support/fixture.h"
 #include "support/list_bytes.h"
 #include "tools/kxlist/kxlist.h"
 
 namespace {
-
-class KxlistTest : public ScriptedTest {
-protected:
-    int Run(std::vector<std::string> arguments) {
-        out.str("");
-        out.clear();
-        err.str("");
-        return RunKxlist(arguments, out, err);
-    }
-    bool ErrHas(std::string_view text) { return err.str().find(text) != std::string::npos; }
-    std::ostringstream out, err;
-};
 
 TEST_F(KxlistTest, ShowsLanguageDescriptionAndPairsInUtf8) {
     WriteFile("R1.B1", ListFileBytes(4, "Russian \xE1", {{"\xE8o\xEF", "house"}, {"\xEA\x89\xEE", "x"}}));
@@ -465,7 +453,9 @@ TEST_F(KxlistTest, HelpOfEachCommandOnStandardOutput) {
     }
     Run({"import", "--help"});
     for (const char* option : {"--language", "--description", "--delimiter", "--csv", "--tsv", "--header",
-                               "--detect-header", "--fields", "--html", "--replace", "--skip-bad", "--force"})
+                               "--detect-header", "--fields", "--html", "--replace", "--skip-bad", "--force",
+                               "--no-header", "--no-html", "--keep-blanks", "--keep-quotes", "--keep-anki-markup",
+                               "--allow-empty"})
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
 }
 

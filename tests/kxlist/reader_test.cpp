@@ -1,5 +1,5 @@
-// kxlist's text reader on its own: HTML fields, the delimiter found from the first lines, the
-// row of column headings.
+// kxlist's text reader on its own: HTML fields and how markup is found, the delimiter found from
+// the first records, the row of column headings.
 #include <gtest/gtest.h>
 
 #include "tools/kxlist/reader.h"
@@ -58,6 +58,10 @@ TEST(ParseTextListTest, DelimiterFoundFromTheFirstLines) {
         {"a;b\nc;d;e\nf;g\n", ';'},          // uneven: the one found in most lines
         {"# language: de\na|b\n", '|'},      // header lines are not looked at
         {"plain\n", '\t'},
+        // A quoted field over several lines is one record: its lines do not decide.
+        {"\"a;b\nc;d\ne;f\",x\n\"g\",y\n", ','},
+        {"\"<div>a</div>\n<div>b; c</div>\",1\n\"d; e\",2\n", ','},
+        {"x,\"1;2\n3\";y\n", ';'},             // the comma is inside a field of the record
     };
     for (const DelimiterCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,6 +74,41 @@ TEST(ParseTextListTest, DelimiterFoundFromTheFirstLines) {
     ParsedText parsed = ParseTextList("a;b\n", given);
     EXPECT_EQ(parsed.delimiter, ',');
     EXPECT_FALSE(parsed.delimiterDetected);
+}
+
+struct MarkupCase {
+    const char* field;
+    bool markup;
+};
+
+TEST(HoldsMarkupTest, TagsOfHtmlAndCharacterReferencesOnly) {
+    const MarkupCase cases[] = {
+        // field                              holds markup
+        {"der <b>Apfel</b>",                  true},
+        {"a<br>b",                            true},
+        {"a<BR/>b",                           true},
+        {"<div style=\"x\">a</div>",          true},
+        {"<img src=\"a.jpg\">",               true},
+        {"a</i>",                             true},
+        {"<!-- note -->a",                    true},
+        {"the&nbsp;apple",                    true},
+        {"caf&eacute;",                       true},
+        {"&#39;s",                            true},
+        {"&#x41;",                            true},
+        {"1 < 2",                             false},
+        {"zijn <ww>",                         false},
+        {"<n> noun",                          false},
+        {"a <b",                              false},
+        {"<bogus>",                           false},
+        {"Tom & Jerry",                       false},
+        {"AT&T;",                             false},
+        {"&bogus;",                           false},
+        {"",                                  false},
+    };
+    for (const MarkupCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(HoldsMarkup(c.field), c.markup);
+    }
 }
 
 struct HeadingCase {

@@ -33,6 +33,7 @@ enum OptionId : int {
     optionNoHeader,
     optionNoHtml,
     optionKeepBlanks,
+    optionKeepQuotes,
     optionKeepAnkiMarkup,
     optionAllowEmpty,
 };
@@ -62,6 +63,7 @@ inline constexpr CommandOption skipBadOption{"skip-bad", optionSkipBad, false};
 inline constexpr CommandOption noHeaderOption{"no-header", optionNoHeader, false};
 inline constexpr CommandOption noHtmlOption{"no-html", optionNoHtml, false};
 inline constexpr CommandOption keepBlanksOption{"keep-blanks", optionKeepBlanks, false};
+inline constexpr CommandOption keepQuotesOption{"keep-quotes", optionKeepQuotes, false};
 inline constexpr CommandOption keepAnkiMarkupOption{"keep-anki-markup", optionKeepAnkiMarkup, false};
 inline constexpr CommandOption allowEmptyOption{"allow-empty", optionAllowEmpty, false};
 

@@ -48,7 +48,7 @@ void ReportLines(std::ostream& err, const std::string& in, const std::vector<Tex
         err << in << ":" << cause.first->line << ": " << cause.first->message;
         const std::size_t count = cause.lines.size();
         if (count == 1) {
-            err << (leftOut ? " (line left out)" : "") << "\n";
+            err << (!leftOut ? "" : cause.first->rows > 1 ? " (all left out)" : " (line left out)") << "\n";
             continue;
         }
         err << " (" << count << " lines" << (leftOut ? " left out" : "") << ":";
@@ -166,9 +166,10 @@ int RunImport(const GivenOptions& options, const Operands& operands, std::ostrea
 }
 
 constexpr CommandOption importOptions[] = {
-    helpOption,     delimiterOption, csvOption,          tsvOption,        forceOption,          languageOption,
-    descriptionOption, headerOption, noHeaderOption,     detectHeaderOption, fieldsOption,       htmlOption,
-    noHtmlOption,   keepBlanksOption, keepAnkiMarkupOption, allowEmptyOption, replaceOption,     skipBadOption};
+    helpOption,       delimiterOption,      csvOption,        tsvOption,     forceOption,        languageOption,
+    descriptionOption, headerOption,        noHeaderOption,   detectHeaderOption, fieldsOption,  htmlOption,
+    noHtmlOption,     keepBlanksOption,     keepQuotesOption, keepAnkiMarkupOption, allowEmptyOption,
+    replaceOption,    skipBadOption};
 
 }  // namespace
 
@@ -177,16 +178,16 @@ const Command importCommand = {
     .usage =
         "kxlist import [--language L] [--description TEXT] [--delimiter D | --csv | --tsv]\n"
         "                     [--header | --no-header] [--fields N,M] [--html | --no-html]\n"
-        "                     [--keep-blanks] [--keep-anki-markup] [--allow-empty] [--replace]\n"
-        "                     [--skip-bad] [--force] TEXT LIST\n",
+        "                     [--keep-blanks] [--keep-quotes] [--keep-anki-markup] [--allow-empty]\n"
+        "                     [--replace] [--skip-bad] [--force] TEXT LIST\n",
     .help =
         "Reads UTF-8 text (TEXT \"-\": standard input) and writes the list file LIST (\"-\":\n"
         "standard output). Tab-separated text, CSV, and the notes export of flashcard programs\n"
         "(\"#separator:\", \"#html:\", \"#tags column:\" ... lines) are read. Unless turned off,\n"
         "the delimiter, a row of column headings and HTML in a field are found, blanks around\n"
-        "fields taken off, [sound:...] references taken out, and cloze notes and pairs with an\n"
-        "empty side left out; each is said on standard error. Text that kxlist export wrote is\n"
-        "taken exactly as written.\n"
+        "fields taken off, quotes around tab-separated fields and [sound:...] references taken\n"
+        "out, and cloze notes and pairs with an empty side left out; each is said on standard\n"
+        "error. Text that kxlist export wrote is taken exactly as written.\n"
         "  -l, --language L       none, de, en, fr, ru or pt (default: the \"# language:\" line)\n"
         "  -d, --description TEXT the list's description (default: the \"# description:\" line)\n"
         "  -t, --delimiter D      tab, comma, semicolon, pipe or colon (or the character itself);\n"
@@ -200,6 +201,7 @@ const Command importCommand = {
         "      --html, --no-html  every field is HTML, or none is (default: the \"#html:\" line,\n"
         "                         else each field with tags or &...; references is)\n"
         "      --keep-blanks      keep blanks and other spaces at the ends of fields\n"
+        "      --keep-quotes      keep the quotes of a tab-separated field wholly in quotes\n"
         "      --keep-anki-markup keep [sound:...] references, and cloze notes as pairs\n"
         "      --allow-empty      take pairs with an empty side\n"
         "      --replace          write letters the trainer cannot store as the nearest it can\n"

@@ -92,6 +92,7 @@ std::string TakeOption(GivenOptions& given, int id, const std::string& value) {
         if (!SetHtml(given, id == optionHtml)) return "only one of --html and --no-html may be given";
         break;
     case optionKeepBlanks: given.read.keepBlanks = true; break;
+    case optionKeepQuotes: given.read.keepQuotes = true; break;
     case optionKeepAnkiMarkup: given.read.keepAnkiMarkup = true; break;
     case optionAllowEmpty: given.read.allowEmpty = true; break;
     case optionReplace: given.read.characters.replace = true; break;

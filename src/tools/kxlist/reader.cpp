@@ -529,6 +529,12 @@ bool ConvertField(const std::string& field, std::size_t column, const ReadOption
         problem.cause = conversion.cause;
         return false;
     }
+    // An accent --replace leaves out may have sat on a blank at an end.
+    if (rules.trim) {
+        std::string& text = conversion.bytes;
+        text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+        text.erase(text.find_last_not_of(' ') + 1);
+    }
     if (conversion.bytes.size() > maxPairText) {
         problem.message = where + ": the text has " + std::to_string(conversion.bytes.size()) + " characters, at most " +
                           std::to_string(maxPairText) + " fit";
@@ -752,7 +758,7 @@ ParsedText ParseTextList(std::string_view text, const ReadOptions& options) {
         rules.markup = *header.html ? Markup::html : Markup::text;
     else
         rules.markup = exact ? Markup::text : Markup::guessed;
-    rules.unquote = parsed.delimiter == '\t' && !parsed.anki && !exact;
+    rules.unquote = parsed.delimiter == '\t' && !parsed.anki && !exact && !options.keepQuotes;
     rules.trim = !options.keepBlanks && !exact;
     rules.ankiMarkup = !options.keepAnkiMarkup && !exact;
     rules.leaveOutEmpty = !options.allowEmpty && !exact;
@@ -789,7 +795,7 @@ ParsedText ParseTextList(std::string_view text, const ReadOptions& options) {
                                        std::to_string(overflow.pairs) +
                                        (overflow.pairs == 1 ? " pair from this line on does not fit"
                                                             : " pairs from this line on do not fit"),
-                                   ""});
+                                   "", overflow.pairs});
     // Unclosed quotes are found while splitting, the rest after: reported in the order of lines.
     std::stable_sort(parsed.problems.begin(), parsed.problems.end(),
                      [](const TextProblem& a, const TextProblem& b) { return a.line < b.line; });

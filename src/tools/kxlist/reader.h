@@ -34,6 +34,7 @@ struct ReadOptions {
     // field that holds tags or character references is taken as HTML.
     std::optional<bool> html;
     bool keepBlanks = false;         // blanks (every Unicode space) around fields stay
+    bool keepQuotes = false;         // a tab-separated field wholly in quotes keeps them
     bool keepAnkiMarkup = false;     // [sound:...] references stay, cloze notes are pairs
     bool allowEmpty = false;         // a pair with an empty side is taken
     std::optional<std::pair<std::size_t, std::size_t>> fields;   // the 1-based columns of the pair
@@ -49,6 +50,7 @@ struct TextProblem {
     std::size_t line;
     std::string message;       // "column 2, character 5: ..." or a whole-line problem
     std::string cause;         // what the problems of one cause share; empty: the message
+    std::size_t rows = 1;      // the rows it stands for: the pairs beyond what a list holds
 };
 
 struct ParsedText {
