@@ -83,7 +83,8 @@ TEST_F(PublishedListTest, AQuoteThatOpensNoFieldIsACharacterAndAnOpenOneLosesOnl
          good + "\"open|x\nnext|y\n",
          1,
          "",
-         {"in.txt:3001: a quote opened here is never closed\n", "nothing written; --skip-bad leaves the bad lines out"}},
+         {"in.txt:3001: a quote opened here is never closed\n",
+          "nothing written; --skip-bad leaves the bad lines out"}},
         {"the same with --skip-bad: that record out, the rest read",
          {"-l", "en", "--skip-bad"},
          good + "\"open|x\nnext|y\n",
@@ -150,7 +151,8 @@ TEST_F(PublishedListTest, TheDelimiterIsFoundFromWholeRecordsAndAlwaysSaid) {
 }
 
 TEST_F(PublishedListTest, MarkupIsFoundInAFieldWithoutAnHtmlLine) {
-    const std::string styled = "<div style=\"font-family: Arial; font-size: 20px; color: #333333; text-align: center;\">Haus</div>";
+    const std::string styled =
+        "<div style=\"font-family: Arial; font-size: 20px; color: #333333; text-align: center;\">Haus</div>";
     const ImportCase cases[] = {
         {"an older notes export: tags, &nbsp; and <br> without header lines",
          {"-l", "de"},
@@ -207,7 +209,8 @@ TEST_F(PublishedListTest, SoundReferencesAreTakenOutAndClozeNotesLeftOut) {
           "more)"}},
         {"only cloze notes: nothing written", {"-l", "de"}, "{{c1::x}}\ty\n", 1, "", {"no line could be used"}},
         {"--keep-anki-markup keeps both", {"-l", "de", "--keep-anki-markup"},
-         "Hund [sound:hund.mp3]\tdog\n{{c1::x}}\ty\n", 0, German({{"Hund [sound:hund.mp3]", "dog"}, {"{{c1::x}}", "y"}}),
+         "Hund [sound:hund.mp3]\tdog\n{{c1::x}}\ty\n", 0,
+         German({{"Hund [sound:hund.mp3]", "dog"}, {"{{c1::x}}", "y"}}),
          {}},
     };
     CheckImports(cases);
@@ -260,7 +263,8 @@ TEST_F(PublishedListTest, AHeaderRowIsFoundByDefault) {
         {"Front and Back", {"-l", "de"}, "Front;Back\r\nHaus;house\r\n", 0, German({{"Haus", "house"}}),
          {"in.txt:1: column headings, left out (--no-header keeps them as a pair)"}},
         {"the languages", {"-l", "de"}, "German\tEnglish\nHaus\thouse\n", 0, German({{"Haus", "house"}}), {}},
-        {"term and definition", {"-l", "en", "--csv"}, "term,definition\ncat,Katze\n", 0, English({{"cat", "Katze"}}), {}},
+        {"term and definition", {"-l", "en", "--csv"}, "term,definition\ncat,Katze\n", 0,
+         English({{"cat", "Katze"}}), {}},
         {"Russian headings", {"-l", "en"}, "Слово\tПеревод\ncat\tx\n", 0, English({{"cat", "x"}}), {}},
         {"Portuguese headings", {"-l", "en"}, "Palavra\tTradução\ncat\tx\n", 0, English({{"cat", "x"}}), {}},
         {"German headings with HTML", {"-l", "de"}, "<b>Wort</b>\tBedeutung\nHaus\thouse\n", 0,
@@ -319,7 +323,8 @@ TEST_F(PublishedListTest, ReplaceKeepsTheMeaningAndTheSummaryShowsWhatCannotBeSe
         {"single guillemets are quotation marks", {"-l", "fr", "--replace"}, "\xE2\x80\xB9oui\xE2\x80\xBA\tyes\n", 0,
          French({{"'oui'", "yes"}}), {}},
         {"every Unicode space is a space, and named", {"-l", "en"},
-         "a\xE2\x80\x89" "b\tc\xE2\x80\xAF" "d\ne\xE3\x80\x80" "f\tg\xC2\xA0h\n", 0, English({{"a b", "c d"}, {"e f", "g h"}}),
+         "a\xE2\x80\x89" "b\tc\xE2\x80\xAF" "d\ne\xE3\x80\x80" "f\tg\xC2\xA0h\n", 0,
+         English({{"a b", "c d"}, {"e f", "g h"}}),
          {"kxlist: written as plain spaces: U+00A0 NO-BREAK SPACE (1), U+2009 THIN SPACE (1), U+202F NARROW NO-BREAK "
           "SPACE (1), U+3000 IDEOGRAPHIC SPACE (1)\n"}},
         {"replacements only of the pairs taken", {"-l", "fr", "--replace", "--skip-bad"},
@@ -379,7 +384,9 @@ protected:
         KxlistTest::TearDown();
     }
     // A file of the program folder.
-    void WriteProgramFile(const std::string& name, std::string_view bytes) { WriteFile("home/kwendrix/" + name, bytes); }
+    void WriteProgramFile(const std::string& name, std::string_view bytes) {
+        WriteFile("home/kwendrix/" + name, bytes);
+    }
     std::optional<std::string> oldHome;
     std::string program;
 };

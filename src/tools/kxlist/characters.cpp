@@ -264,7 +264,8 @@ std::string DescribeCharacter(char32_t ch) {
         if (unicode_character_name(ch, name) != nullptr) return text + " " + name;
         if (uc_is_general_category(ch, UC_CATEGORY_M)) return text + " (a combining accent)";
         if (uc_is_general_category(ch, UC_CATEGORY_Z)) return text + " (a space)";
-        return text + " (a control character)";
+        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return text + " (a control character)";
+        return text + " (no visible character)";
     }
     text += " \"";
     AppendUtf8(text, ch);

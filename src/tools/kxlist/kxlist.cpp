@@ -77,7 +77,9 @@ std::string TakeOption(GivenOptions& given, int id, const std::string& value) {
     case optionHeader:
     case optionNoHeader:
     case optionDetectHeader: {
-        const HeaderRow header = id == optionHeader ? HeaderRow::skip : id == optionNoHeader ? HeaderRow::data : HeaderRow::detect;
+        const HeaderRow header = id == optionHeader     ? HeaderRow::skip
+                                 : id == optionNoHeader ? HeaderRow::data
+                                                        : HeaderRow::detect;
         if (!SetHeader(given, header)) return "only one of --header, --no-header and --detect-header may be given";
         break;
     }

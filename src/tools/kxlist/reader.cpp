@@ -253,7 +253,8 @@ void SplitCsv(const std::vector<Line>& lines, std::size_t first, char delimiter,
             state.line = lines[i].number;
             if (csv_parse(&parser, line.data(), line.size(), CsvField, CsvRow, &state) != line.size() ||
                 csv_parse(&parser, "\n", 1, CsvField, CsvRow, &state) != 1) {
-                parsed.syntaxError = TextProblem{lines[i].number, std::string("CSV: ") + csv_strerror(csv_error(&parser)), ""};
+                parsed.syntaxError =
+                    TextProblem{lines[i].number, std::string("CSV: ") + csv_strerror(csv_error(&parser)), ""};
                 csv_free(&parser);
                 rows.clear();
                 return;
@@ -329,18 +330,20 @@ std::string_view TrimBlanks(std::string_view field) {
 }
 
 // A tab-separated field wholly in quotes with every inner quote doubled ("say ""hi""") as
-// older exports and spreadsheets write it: unquoted. Any other quote is an ordinary character.
-void UnquoteField(std::string& field) {
-    if (field.size() < 2 || field.front() != '"' || field.back() != '"') return;
+// older exports and spreadsheets write it: unquoted (true). Any other quote is an ordinary
+// character.
+bool UnquoteField(std::string& field) {
+    if (field.size() < 2 || field.front() != '"' || field.back() != '"') return false;
     std::string inner;
     for (std::size_t i = 1; i + 1 < field.size(); ++i) {
         if (field[i] == '"') {
-            if (i + 2 >= field.size() || field[i + 1] != '"') return;
+            if (i + 2 >= field.size() || field[i + 1] != '"') return false;
             ++i;
         }
         inner.push_back(field[i]);
     }
     field = std::move(inner);
+    return true;
 }
 
 // ---- HTML ----
@@ -469,18 +472,18 @@ struct FieldCounts {
 std::string CleanField(std::string_view field, const FieldRules& rules, FieldCounts& counts) {
     std::string text(rules.trim ? TrimBlanks(field) : field);
     bool trimmed = text.size() != field.size();
-    if (rules.unquote) UnquoteField(text);
+    if (rules.unquote && UnquoteField(text) && rules.trim) {
+        const std::size_t quoted = text.size();
+        text = std::string(TrimBlanks(text));
+        trimmed = trimmed || text.size() != quoted;
+    }
+    if (trimmed) ++counts.trimmed;
     if (rules.markup == Markup::html || (rules.markup == Markup::guessed && HoldsMarkup(text))) {
         if (rules.markup == Markup::guessed) ++counts.markup;
         text = StripHtml(text);
     }
     if (rules.ankiMarkup) counts.sounds += RemoveSounds(text);
-    if (rules.trim) {
-        const std::size_t before = text.size();
-        text = std::string(TrimBlanks(text));
-        trimmed = trimmed || (rules.unquote && text.size() != before);
-    }
-    if (trimmed) ++counts.trimmed;
+    if (rules.trim) text = std::string(TrimBlanks(text));   // where a sound reference was
     return text;
 }
 
@@ -536,11 +539,12 @@ bool ConvertField(const std::string& field, std::size_t column, const ReadOption
         text.erase(text.find_last_not_of(' ') + 1);
     }
     if (conversion.bytes.size() > maxPairText) {
-        problem.message = where + ": the text has " + std::to_string(conversion.bytes.size()) + " characters, at most " +
-                          std::to_string(maxPairText) + " fit";
+        problem.message = where + ": the text has " + std::to_string(conversion.bytes.size()) +
+                          " characters, at most " + std::to_string(maxPairText) + " fit";
         problem.cause = "longer than " + std::to_string(maxPairText);
         // Markup that was kept makes a word long: say how to take it out.
-        if (rules.markup == Markup::text && HoldsMarkup(field)) problem.message += "; it holds HTML, which --html takes out";
+        if (rules.markup == Markup::text && HoldsMarkup(field))
+            problem.message += "; it holds HTML, which --html takes out";
         return false;
     }
     bytes = std::move(conversion.bytes);
