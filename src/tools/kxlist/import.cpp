@@ -166,10 +166,11 @@ int RunImport(const GivenOptions& options, const Operands& operands, std::ostrea
 }
 
 constexpr CommandOption importOptions[] = {
-    helpOption,       delimiterOption,      csvOption,        tsvOption,     forceOption,        languageOption,
-    descriptionOption, headerOption,        noHeaderOption,   detectHeaderOption, fieldsOption,  htmlOption,
-    noHtmlOption,     keepBlanksOption,     keepQuotesOption, keepAnkiMarkupOption, allowEmptyOption,
-    replaceOption,    skipBadOption};
+    helpOption,      delimiterOption,  csvOption,        tsvOption,            forceOption,
+    languageOption,  descriptionOption, headerOption,    noHeaderOption,       detectHeaderOption,
+    fieldsOption,    htmlOption,       noHtmlOption,     keepBlanksOption,     keepQuotesOption,
+    keepAnkiMarkupOption, allowEmptyOption, replaceOption, skipBadOption,
+};
 
 }  // namespace
 
