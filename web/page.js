@@ -942,15 +942,18 @@ function summarizedMessages(err) {
   for (const line of err.split('\n')) {
     // kxlist's hints at its options and its usage lines are for its command line, not here.
     if (line.trim() === '' || /^\s|^Usage:|--skip-bad|--delimiter chooses/.test(line)) continue;
-    const located = !line.startsWith('kxlist: ') && /^.*?:(\d+): (.*?)( \(line left out\))?$/.exec(line);
+    // kxlist tells a cause of many lines once, ending in "(N lines: ...)".
+    const located = !line.startsWith('kxlist: ') &&
+      /^.*?:(\d+): (.*?)(?: \((?:line left out|all left out|(\d+) lines(?: left out)?: [^)]*)\))?$/.exec(line);
     if (!located) {
       kept.push(line.replace(/^kxlist: /, ''));
       continue;
     }
     const cause = located[2].replace(/\d+/g, '#');
+    const lines = located[3] ? Number(located[3]) : 1;
     const known = causes.get(cause);
-    if (known) known.count++;
-    else causes.set(cause, { count: 1, line: located[1], message: located[2] });
+    if (known) known.count += lines;
+    else causes.set(cause, { count: lines, line: located[1], message: located[2] });
   }
   const lines = [...causes.values()].map((cause) => `line ${cause.line}: ${cause.message}` +
     (cause.count > 1 ? ` (and ${cause.count - 1} more ${cause.count === 2 ? 'line' : 'lines'} like it)` : ''));
