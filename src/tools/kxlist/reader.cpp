@@ -494,18 +494,18 @@ std::string CleanField(std::string_view field, const FieldRules& rules, FieldCou
 constexpr std::string_view headingWords[] = {
     "front", "back", "word", "words", "term", "terms", "definition", "definitions", "meaning", "question",
     "answer", "foreign", "foreign word", "native", "translation", "translations", "source", "target",
-    "vocabulary", "expression", "phrase", "sentence",
+    "vocabulary",
     "english", "german", "french", "russian", "portuguese", "spanish", "dutch", "italian",
     "deutsch", "englisch", "französisch", "russisch", "portugiesisch", "niederländisch", "spanisch",
     "wort", "wörter", "begriff", "bedeutung", "übersetzung", "vorderseite", "rückseite", "frage", "antwort",
     "vokabel", "fremdwort",
     "français", "anglais", "allemand", "russe", "portugais", "néerlandais", "espagnol",
-    "mot", "mots", "terme", "définition", "sens", "traduction", "recto", "verso", "question", "réponse",
+    "mot", "mots", "terme", "définition", "traduction", "recto", "verso", "réponse",
     "русский", "английский", "немецкий", "французский", "португальский", "испанский",
     "слово", "слова", "термин", "определение", "значение", "перевод", "вопрос", "ответ",
     "português", "inglês", "alemão", "francês", "russo", "espanhol",
     "palavra", "palavras", "termo", "definição", "significado", "tradução", "frente", "pergunta", "resposta",
-    "nederlands", "engels", "duits", "frans", "russisch", "portugees", "woord", "vertaling", "betekenis",
+    "nederlands", "engels", "duits", "frans", "portugees", "woord", "vertaling", "betekenis",
     "español", "palabra", "traducción",
 };
 
