@@ -112,8 +112,9 @@ void MarkFileRow(int row, bool on) {
     MarkHighlightedLine(on ? 1 : 0, on ? y : 0);
 }
 
-// Lets the user pick one of the entries; returns the chosen one.
-const FileEntry& PickEntry(FileEntry* first) {
+// Lets the user pick one of the entries; returns the chosen one, or none when the user stopped
+// with End (the stop key the keyboard help names) and confirmed the stop question.
+const FileEntry* PickEntry(FileEntry* first) {
     const int pageRows = 24 - reservedTopLines;
     FileEntry* selected = first;
     int row = 1;
@@ -128,6 +129,9 @@ const FileEntry& PickEntry(FileEntry* first) {
         if (key != 0) continue;
         const int scan = ReadKey();
         switch (scan) {
+        case scanEnd:
+            if (AskStop()) return nullptr;
+            break;
         case scanUp:
             if (selected->previous == nullptr) break;
             selected = selected->previous;
@@ -167,22 +171,26 @@ const FileEntry& PickEntry(FileEntry* first) {
             break;
         }
     }
-    return *selected;
+    return selected;
 }
 
-void Browse() {
+// False when the user stopped instead of choosing.
+bool Browse() {
     std::vector<std::string> names = DosFindFiles("*.*");
-    if (names.empty()) return;
+    if (names.empty()) return true;
     FileEntry* first = ScanNames(names);
     if (first == nullptr) {
         listFileName = noListName;
-        return;
+        return true;
     }
-    const FileEntry& chosen = PickEntry(first);
+    const FileEntry* chosen = PickEntry(first);
     ClrScr();
-    listFileName = CutText(chosen.name, maxText);
-    listDescription = chosen.description;
+    if (chosen != nullptr) {
+        listFileName = CutText(chosen->name, maxText);
+        listDescription = chosen->description;
+    }
     FreeFileEntries(first);
+    return chosen != nullptr;
 }
 
 // Cyan prompt, a blank, then a yellow plain input line. Where a stop is allowed (a name asked
@@ -254,16 +262,13 @@ NameGiven AskListFileName(std::string& extensionPart, std::string& firstPart, st
 
 }  // namespace
 
-void ChooseListFile(bool clearScreen, bool newFile) {
+bool ChooseListFile(bool clearScreen, bool newFile) {
     if (clearScreen) ClrScr();
-    if (!newFile && browseByDescription) {
-        Browse();
-        return;
-    }
+    if (!newFile && browseByDescription) return Browse();
 
     std::string extensionPart, firstPart, secondPart;
     const bool schemeUsed = AskListFileName(extensionPart, firstPart, secondPart, false) == NameGiven::built;
-    if (!newFile) return;
+    if (!newFile) return true;
 
     bool automatic = false;
     if (schemeUsed) {
@@ -279,6 +284,7 @@ void ChooseListFile(bool clearScreen, bool newFile) {
         bool stopped = false;   // a stop in the editor ends only this input
         listDescription = CutText(EditLine(false, stopped, maxDescription), maxDescription);
     }
+    return true;
 }
 
 bool NameListFileAgain(int overwriteQuestion) {
@@ -291,9 +297,12 @@ bool NameListFileAgain(int overwriteQuestion) {
 }
 
 // The file chooser, then whether the chosen file is there to be read (a read-only one too):
-// false, after the notice, when not.
+// false, after the notice, when not, and false without one when the user stopped in the chooser.
 static bool ChooseExistingListFile(bool clearScreen) {
-    ChooseListFile(clearScreen, false);
+    if (!ChooseListFile(clearScreen, false)) {
+        ReleaseList();
+        return false;
+    }
     if (ListFileReadable(listFileName)) return true;
     ReportFileNotFound();
     ReleaseList();

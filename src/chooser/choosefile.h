@@ -5,9 +5,11 @@
 #include <string>
 
 // newFile false: an existing list is wanted; true: a file to be written (its description is set).
-void ChooseListFile(bool clearScreen, bool newFile);
+// False when the user stopped in the browser (End, the stop question confirmed): no name is set.
+bool ChooseListFile(bool clearScreen, bool newFile);
 // An existing list chosen and loaded into the store (a read-only or damaged one too); false,
-// after the not-found report and with the store released, when the chosen file cannot be read.
+// with the store released, when the user stopped in the chooser or (after the not-found report)
+// the chosen file cannot be read.
 bool ChooseAndLoadList(bool clearScreen);
 // The same for an action that saves the list back over its file: false as well, with the store
 // released, when the file did not fit the store whole (after the notice of the full list). A

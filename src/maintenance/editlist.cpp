@@ -32,6 +32,18 @@ bool RetypeEntry(int i) {
     return true;
 }
 
+// "Change this pair?": true to retype it. End, the stop key, asks the stop question; confirmed,
+// it sets abortFlag, and the list is thrown away as after a stop in the editor.
+bool AskChangeEntry() {
+    WritePrompt(msgChangeEntryQuestion);
+    for (;;) {
+        const std::uint8_t answer = ReadAnswerKeyOrEnd(keySets[yesNoKeys]);
+        if (answer != 0) return answer == Key(yesNoKeys, 1);
+        abortFlag = AskStop();
+        if (abortFlag) return false;
+    }
+}
+
 }  // namespace
 
 void EditList() {
@@ -46,7 +58,8 @@ void EditList() {
         SetTextColour(7);
         WriteText(" ");
         WritePairLine(i);
-        if (AskYes(msgChangeEntryQuestion) && !RetypeEntry(i)) {
+        const bool change = AskChangeEntry();
+        if (abortFlag || (change && !RetypeEntry(i))) {
             ReleaseList();
             return;
         }

@@ -61,7 +61,11 @@ void MergeLists() {
         ClrScr();
         listFileName = prefix;
         WriteMergeHeader(r, listNumber);
-        ChooseListFile(false, false);
+        // A stop in the chooser ends the merge; nothing is written.
+        if (!ChooseListFile(false, false)) {
+            ReleaseList();
+            return;
+        }
         if (!ListFileReadable(listFileName)) {
             ReportFileNotFound();
             --listNumber;

@@ -94,25 +94,23 @@ std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset) {
     return static_cast<std::uint8_t>(n);
 }
 
-std::uint8_t ReadAnswerKey(std::string_view keySet) {
+// The answer-key reader; with endAnswers End is an answer too, 0 and not echoed.
+static std::uint8_t ReadAnswer(std::string_view keySet, bool endAnswers) {
     std::uint8_t answer = 0;
-    if (keySet.empty()) {
-        // A driver with an empty key set would otherwise leave the question unanswerable:
-        // Enter goes on, and matches neither key of the set.
-        while (ReadWholeKey() != keyEnter) {
-        }
-        answer = keyEnter;
-    } else {
-        bool accepted = false;
-        while (!accepted) {
+    for (bool accepted = false; !accepted;) {
+        const int key = ReadKey();
+        if (key == 0) {
             // An extended key is no answer, whatever character its scan code would be: F7 is
             // not 'A', Shift+F6 not 'Y'.
-            const int key = ReadWholeKey();
-            if (key == 0) continue;
-            answer = UpperAscii(key);
-            for (char c : keySet) {
-                if (UpperAscii(static_cast<std::uint8_t>(c)) == answer) accepted = true;
-            }
+            if (ReadKey() == scanEnd && endAnswers) return 0;
+            continue;
+        }
+        answer = UpperAscii(key);
+        // A driver with an empty key set would otherwise leave the question unanswerable:
+        // Enter goes on, and matches neither key of the set.
+        if (keySet.empty()) accepted = answer == keyEnter;
+        for (char c : keySet) {
+            if (UpperAscii(static_cast<std::uint8_t>(c)) == answer) accepted = true;
         }
     }
     SetTextColour(14);
@@ -120,6 +118,10 @@ std::uint8_t ReadAnswerKey(std::string_view keySet) {
     WriteLine();
     return answer;
 }
+
+std::uint8_t ReadAnswerKey(std::string_view keySet) { return ReadAnswer(keySet, false); }
+
+std::uint8_t ReadAnswerKeyOrEnd(std::string_view keySet) { return ReadAnswer(keySet, true); }
 
 void WritePrompt(int message) {
     SetTextColour(3);

@@ -13,6 +13,9 @@ std::uint8_t ChooseMenuItem(std::uint8_t count, std::uint8_t rowOffset);
 // Waits for a key of the set (compared upper-cased), echoes it and returns it upper-cased.
 // Extended keys are never an answer.
 std::uint8_t ReadAnswerKey(std::string_view keySet);
+// The same where the question takes the stop request: End gives 0 (nothing echoed), for the
+// caller to ask the stop question.
+std::uint8_t ReadAnswerKeyOrEnd(std::string_view keySet);
 
 // The dialogue steps the actions share.
 // A prompt: the message and a blank, in cyan.

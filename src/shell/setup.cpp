@@ -82,7 +82,8 @@ void WriteNoDriverLinesAndEnd() {
     if (!programDirectoriesLookedIn.empty())
         WriteWrappedLine("Looked in " + programDirectoriesLookedIn +
                          "; kwendrix-install makes a program directory.");
-    EndProgram(0);
+    // The trainer could not run: a failure, for the shell and scripts that started it.
+    EndProgram(1);
 }
 
 }  // namespace

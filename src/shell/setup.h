@@ -2,8 +2,8 @@
 #pragma once
 
 // Chooses and loads the language driver, asks the settings, writes KXCONFIG.DAT and loads the
-// chosen printer driver. Ends the program when no language driver is found (exit code 0) or
-// KXCONFIG.DAT cannot be written in the directory (exit code 1), before asking anything.
+// chosen printer driver. Ends the program when no language driver is found or KXCONFIG.DAT
+// cannot be written in the directory (exit code 1 for both), before asking anything.
 void RunSetup();
 // When KXCONFIG.DAT cannot be written in the current directory, says so in Dutch and English,
 // naming the directory, and returns true.

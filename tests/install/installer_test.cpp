@@ -29,7 +29,7 @@ protected:
         unsetenv("KWENDRIX_DRIVE_D");
         ScriptedTest::TearDown();
     }
-    // Runs the installer with the keys given; returns its exit code.
+    // Runs the installer with the keys given; returns its exit code, -1 while it waits for a key.
     int Install(std::string_view keys) {
         QueueKeys(keys);
         try {
@@ -37,6 +37,8 @@ protected:
         } catch (const ProgramEnd& end) {
             endLine = end.line;
             return end.exitCode;
+        } catch (const KeysExhausted&) {
+            return -1;
         }
         ADD_FAILURE() << "the installer did not end the program";
         return -1;
@@ -136,7 +138,7 @@ struct FailureCase {
     const char* english;
 };
 
-TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
+TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithOne) {
     const FailureCase cases[] = {
         {"no list", false, "", "Kan instfi.dat niet openen", "Cannot open instfi.dat"},
         {"missing source", true, FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"), "Kan het bestand niet vinden: GONE.DAT",
@@ -153,7 +155,7 @@ TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
         WriteFile("HERE.DAT", "here");
         WriteFile("EVIL.DAT", "evil");
         if (c.hasList) WriteFile("instfi.dat", c.list);
-        EXPECT_EQ(Install("d"), 0);
+        EXPECT_EQ(Install("d"), 1);
         EXPECT_EQ(RowTrimmed(1), c.dutch);
         EXPECT_EQ(RowTrimmed(2), c.english);
         EXPECT_FALSE(std::filesystem::exists(drive / "EVIL.DAT"));
@@ -163,18 +165,45 @@ TEST_F(InstallerTest, FailuresAreReportedInBothLanguagesAndEndWithZero) {
 TEST_F(InstallerTest, FilesBeforeAMissingSourceStayCopied) {
     WriteFile("HERE.DAT", "here");
     WriteFile("instfi.dat", FileListRecord("HERE.DAT") + FileListRecord("GONE.DAT"));
-    EXPECT_EQ(Install("d"), 0);
+    EXPECT_EQ(Install("d"), 1);
     EXPECT_EQ(RowTrimmed(2), "Can't find file: GONE.DAT");
     EXPECT_EQ(Installed("HERE.DAT"), "here");
 }
 
-TEST_F(InstallerTest, UnwritableTargetIsReported) {
+TEST_F(InstallerTest, BeforeTheDriveQuestionTheDrivesAreExplained) {
+    WriteFile("instfi.dat", FileListRecord("HERE.DAT"));
+    EXPECT_EQ(Install(""), -1);   // waiting for the drive key
+    EXPECT_EQ(RowTrimmed(9), "     C: is je thuismap; met KWENDRIX_DRIVE_X=/een/map is drive X: die map.");
+    EXPECT_EQ(RowTrimmed(10), " C: is your home folder; KWENDRIX_DRIVE_X=/a/folder makes drive X: that folder.");
+    EXPECT_EQ(RowTrimmed(15), "Geef de drive waar Kwendrix geinstalleerd moet worden:");
+}
+
+TEST_F(InstallerTest, UnwritableTargetIsReportedAndADriveThatMapsNowhereNamesItsVariable) {
     WriteFile("HERE.DAT", "here");
     WriteFile("instfi.dat", FileListRecord("HERE.DAT"));
     unsetenv("KWENDRIX_DRIVE_D");   // no disk in the drive
-    EXPECT_EQ(Install("d"), 0);
+    EXPECT_EQ(Install("d"), 1);
     EXPECT_EQ(RowTrimmed(1), "Kan doelbestand niet schrijven");
     EXPECT_EQ(RowTrimmed(2), "Can't write destination file");
+    EXPECT_EQ(RowTrimmed(3), "Drive D: is hier geen map: zet KWENDRIX_DRIVE_D=/een/map en start opnieuw.");
+    EXPECT_EQ(RowTrimmed(4), "Drive D: is no folder here: set KWENDRIX_DRIVE_D=/a/folder and start again.");
+
+    // A variable naming no folder maps nowhere as well.
+    StartScriptedScreen();
+    setenv("KWENDRIX_DRIVE_D", (dir / "no-such-folder").c_str(), 1);
+    EXPECT_EQ(Install("d"), 1);
+    EXPECT_EQ(RowTrimmed(4), "Drive D: is no folder here: set KWENDRIX_DRIVE_D=/a/folder and start again.");
+
+    // A mapped drive whose KWENDRIX is a file, and a key that is no letter: no variable to set.
+    for (const char* key : {"d", "1"}) {
+        SCOPED_TRACE(key);
+        StartScriptedScreen();
+        setenv("KWENDRIX_DRIVE_D", drive.c_str(), 1);
+        WriteFile("drive-d/KWENDRIX", "a file, not a folder");
+        EXPECT_EQ(Install(key), 1);
+        EXPECT_EQ(RowTrimmed(2), "Can't write destination file");
+        EXPECT_EQ(RowTrimmed(3), "");
+    }
 }
 
 TEST_F(InstallerTest, IncompleteRecordIsARunTimeErrorAfterTheEarlierCopies) {

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(SetupTest, WithoutLanguageDriversTheProgramEnds) {
     WriteFile("README.TXT", "not a driver");
-    EXPECT_EQ(Run(""), "end 0");
+    EXPECT_EQ(Run(""), "end 1");
     EXPECT_EQ(RowTrimmed(1), "Kan geen taaldrivers vinden! Kwendrix kan daardoor niet werken.");
     EXPECT_EQ(RowTrimmed(2), "Cannot find languagedrivers! Kwendrix cannot work without them.");
     EXPECT_FALSE(FileThere("kxconfig.dat"));
@@ -73,7 +73,7 @@ TEST_F(SetupTest, StartedWhereNoDirectoryHoldsADriverTheLastLineSaysWhereItLooke
     ASSERT_FALSE(found);
     const std::string lookedIn = programDirectoriesLookedIn;
     EXPECT_EQ(lookedIn, std::filesystem::current_path().string() + ", " + (dir / "home").string() + "/kwendrix");
-    EXPECT_EQ(Run(""), "end 0");
+    EXPECT_EQ(Run(""), "end 1");
     EXPECT_EQ(RowTrimmed(2), "Cannot find languagedrivers! Kwendrix cannot work without them.");
     // A line longer than a row is broken at blanks.
     const std::string line = "Looked in " + lookedIn + "; kwendrix-install makes a program directory.";
@@ -85,7 +85,7 @@ TEST_F(SetupTest, StartedWhereNoDirectoryHoldsADriverTheLastLineSaysWhereItLooke
 
 TEST_F(SetupTest, WithoutAValidSignatureTheListIsEmptyAndTheProgramEnds) {
     WriteFile("BAD.KXL", "KXD\nnot a language driver");
-    EXPECT_EQ(Run(""), "end 0");
+    EXPECT_EQ(Run(""), "end 1");
     EXPECT_EQ(RowTrimmed(1), "Selecteer taaldriver");
     EXPECT_EQ(RowTrimmed(2), "Select languagedriver");
     EXPECT_EQ(RowTrimmed(3), "");

@@ -33,7 +33,7 @@ tmux_ kill-server 2>/dev/null
 
 # Nowhere: the two fixed lines, then where it looked, and the end.
 start_program "$work/elsewhere" "$kwendrix" "HOME='$work/empty-home'" "KWENDRIX_HOME="
-expect_end 0
+expect_end 1
 wait_for "Cannot find languagedrivers! Kwendrix cannot work without them."
 # The last line is longer than a row: compared with the rows joined, blanks left out.
 expected="Looked in $work/elsewhere, $work/empty-home/kwendrix; kwendrix-install makes a program directory."

@@ -35,15 +35,16 @@ std::string Driver(const std::map<int, std::string>& fields) {
 
 class Src2kxlTest : public ScriptedTest {
 protected:
-    // Runs the compiler; returns what it wrote and checks the exit code, 0 in every case.
-    std::string Run(const std::vector<std::string>& args) {
+    // Runs the compiler; returns what it wrote and checks the exit code: 0 for a written
+    // driver, 1 after a reported failure.
+    std::string Run(const std::vector<std::string>& args, int exitCode) {
         std::ostringstream out;
-        EXPECT_EQ(RunSrc2kxl(args, out), 0);
+        EXPECT_EQ(RunSrc2kxl(args, out), exitCode);
         return out.str();
     }
     // The lines after the three opening lines, which every run writes first.
-    std::string RunAfterOpening(const std::vector<std::string>& args) {
-        std::string out = Run(args);
+    std::string RunAfterOpening(const std::vector<std::string>& args, int exitCode = 0) {
+        std::string out = Run(args, exitCode);
         std::size_t first = out.find('\n');
         EXPECT_EQ(out.rfind("Source to KXL - ", 0), 0u) << out;
         EXPECT_EQ(out.compare(first + 1, secondAndThirdLines.size(), secondAndThirdLines), 0) << out;
@@ -147,7 +148,7 @@ TEST_F(Src2kxlTest, WrongArgumentCountShowsTheSyntaxAndCreatesNothing) {
     const std::vector<std::string> argumentLists[] = {{}, {"IN.SRC"}, {"IN.SRC", "OUT.KXL", "MORE"}};
     for (const auto& args : argumentLists) {
         SCOPED_TRACE(args.size());
-        EXPECT_EQ(RunAfterOpening(args), "Syntax: SRC2KXL [FILENAME.SRC] [FILENAME.KXL]\n");
+        EXPECT_EQ(RunAfterOpening(args, 1), "Syntax: SRC2KXL [FILENAME.SRC] [FILENAME.KXL]\n");
         EXPECT_EQ(FilesHere(), std::vector<std::string>{"IN.SRC"});
     }
 }
@@ -156,7 +157,7 @@ TEST_F(Src2kxlTest, SourceThatCannotBeOpenedLeavesNoTarget) {
     std::filesystem::create_directory(dir / "FOLDER.SRC");
     for (const char* source : {"MISSING.SRC", "FOLDER.SRC"}) {
         SCOPED_TRACE(source);
-        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}), "Cannot open the source\n");
+        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}, 1), "Cannot open the source\n");
         EXPECT_FALSE(FileThere("OUT.KXL"));
     }
 }
@@ -166,7 +167,7 @@ TEST_F(Src2kxlTest, TargetThatCannotBeCreatedIsReported) {
     std::filesystem::create_directory(dir / "FOLDER.KXL");
     for (const char* target : {"NODIR\\OUT.KXL", "FOLDER.KXL"}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(RunAfterOpening({"IN.SRC", target}), "Cannot open the target\n");
+        EXPECT_EQ(RunAfterOpening({"IN.SRC", target}, 1), "Cannot open the target\n");
     }
     EXPECT_EQ(ReadFile("IN.SRC"), "L\r\n");
 }
@@ -191,14 +192,14 @@ TEST_F(Src2kxlTest, ArgumentsThatAreNotWellFormedUtf8AreTakenAsTheyStand) {
     WriteFile("SUB/IN.SRC", "L\r\n");
     for (const char* source : {"SUB\xC0\xAFIN.SRC", "SUB\xE0\x80\xAFIN.SRC", "SUB\xF0\x80\x80\xAFIN.SRC"}) {
         SCOPED_TRACE(source);
-        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}), "Cannot open the source\n");
+        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}, 1), "Cannot open the source\n");
     }
     // A surrogate or a code point above 10FFFF is not a character either: the bytes are the name.
     WriteFile("\xED\xA0\x80.SRC", "L\r\n");
     WriteFile("\xF4\x90\x80\x80.SRC", "L\r\n");
     for (const char* source : {"\xED\xA0\x80.SRC", "\xF4\x90\x80\x80.SRC"}) {
         SCOPED_TRACE(source);
-        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}), "Cannot open the source\n");
+        EXPECT_EQ(RunAfterOpening({source, "OUT.KXL"}, 1), "Cannot open the source\n");
     }
     EXPECT_FALSE(FileThere("OUT.KXL"));
 }

@@ -18,21 +18,41 @@ void CentredLine(std::string_view text) {
 
 namespace {
 
-// Clears the screen, writes both texts on lines of their own and ends with exit code 0.
+// Clears the screen, writes both texts on lines of their own and ends with exit code 1: the
+// package was not installed, which whoever started the installer must be able to tell.
 [[noreturn]] void FatalError(std::string_view dutch, std::string_view english) {
     ClrScr();
     WriteLine(dutch);
     WriteLine(english);
-    EndProgram(0);
+    EndProgram(1);
 }
 
-// Copies one file with the progress bar; a missing source or unwritable target is fatal.
-void CopyFile(std::string_view source, std::string_view target) {
+// A drive letter that stands for no folder on this machine (KWENDRIX_DRIVE_X unset, or naming
+// no folder; C: without a home directory). Other keys are no drive at all.
+bool MapsNowhere(char drive) {
+    if (drive < 'A' || drive > 'Z') return false;
+    int error = dosOk;
+    DiskPathOf(std::string(1, drive) + ":", error);
+    return error == dosPathNotFound;
+}
+
+// Copies one file with the progress bar; a missing source or unwritable target is fatal. A
+// target on a drive that maps nowhere says which variable would make it a folder.
+void CopyFile(std::string_view source, std::string_view target, char drive) {
     CopyResult result = CopyWithProgressBar(source, target, false);
     if (result.error == dosOk) return;
     if (result.sourceFailed) {
         const std::string name(source);
         FatalError("Kan het bestand niet vinden: " + name, "Can't find file: " + name);
+    }
+    if (MapsNowhere(drive)) {
+        const std::string letter(1, drive);
+        ClrScr();
+        WriteLine("Kan doelbestand niet schrijven");
+        WriteLine("Can't write destination file");
+        WriteLine("Drive " + letter + ": is hier geen map: zet KWENDRIX_DRIVE_" + letter + "=/een/map en start opnieuw.");
+        WriteLine("Drive " + letter + ": is no folder here: set KWENDRIX_DRIVE_" + letter + "=/a/folder and start again.");
+        EndProgram(1);
     }
     FatalError("Kan doelbestand niet schrijven", "Can't write destination file");
 }
@@ -53,6 +73,11 @@ void RunInstaller() {
     ClrScr();
     WriteBanner();
     DrawProgressFrame();
+
+    // What the drive letters are on this machine, in the free rows above the file name.
+    GotoXY(1, 9);
+    CentredLine("C: is je thuismap; met KWENDRIX_DRIVE_X=/een/map is drive X: die map.");
+    CentredLine("C: is your home folder; KWENDRIX_DRIVE_X=/a/folder makes drive X: that folder.");
 
     GotoXY(1, 15);
     WriteLine("Geef de drive waar Kwendrix geinstalleerd moet worden: ");
@@ -81,7 +106,7 @@ void RunInstaller() {
         CentredLine("      " + name + "      ");
         const std::string target = directory + "\\" + name;
         if (IsWordListThere(target)) keptLists.push_back(name);
-        else CopyFile(name, target);
+        else CopyFile(name, target, drive);
     } while (!DosEof(list));
     CloseOrStop(list);
 

@@ -3,7 +3,8 @@
 
 #include <string_view>
 
-// The whole installer run; always ends the program with exit code 0 (EndProgram).
+// The whole installer run; ends the program with exit code 0 when the package is installed,
+// 1 after a reported failure (EndProgram).
 [[noreturn]] void RunInstaller();
 // 40 minus half the text's length blanks (halves rounded up), the text and a new line.
 void CentredLine(std::string_view text);

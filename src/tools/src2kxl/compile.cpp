@@ -63,18 +63,18 @@ int RunSrc2kxl(const std::vector<std::string>& args, std::ostream& out) {
         << "Programming started at June 19th 1996\n";
     if (args.size() != 2) {
         out << "Syntax: SRC2KXL [FILENAME.SRC] [FILENAME.KXL]" << std::endl;
-        return 0;
+        return 1;
     }
     DosFile source;
     if (DosOpen(source, DosNameOf(args[0]), DosAccess::readOnly) != dosOk) {
         out << "Cannot open the source" << std::endl;
-        return 0;
+        return 1;
     }
     DosFile target;
     if (DosCreate(target, DosNameOf(args[1])) != dosOk) {
         DosClose(source);
         out << "Cannot open the target" << std::endl;
-        return 0;
+        return 1;
     }
     out.flush();   // a run-time error stop below must not lose the opening lines
 

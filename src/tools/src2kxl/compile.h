@@ -10,6 +10,7 @@
 inline constexpr int sourceDataLines = 1 + 121 + 4;
 
 // Runs the compiler on its command-line arguments (without the program name), writing its
-// lines to out. Returns the exit code, which is 0 also after a reported failure; a write
+// lines to out. Returns the exit code: 0 for a written driver, 1 after a reported failure (the
+// texts stay those of the DOS tool, so a build script can tell only by the code); a write
 // failure is the run-time error stop.
 int RunSrc2kxl(const std::vector<std::string>& args, std::ostream& out);
