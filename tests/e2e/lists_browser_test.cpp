@@ -12,6 +12,7 @@
 
 #include "chooser/choosefile.h"
 #include "driver/config.h"
+#include "driver/messages.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
 #include "platform/dosfiles.h"
@@ -154,6 +155,49 @@ TEST_F(BrowserTest, PagesAndScrollsThroughThirtyLists) {
         EXPECT_EQ(Shown(c.selectedRow), "");
         EXPECT_EQ(KeysLeft(), 0u);
     }
+}
+
+// End is the stop key the keyboard help names above the browser: it asks the stop question.
+TEST_F(BrowserTest, EndAsksTheStopQuestionYesLeavesWithoutANameNoGoesOnBrowsing) {
+    MakeFolder();
+    messageTable[msgStopQuestion] = "Stop?";
+    const std::string end = Scan(scanEnd);
+    BrowseUntilKeysRunOut(down + end);
+    EXPECT_EQ(RowTrimmed(1), "Stop?");
+
+    // No: the page is back as it was, and the bar goes on from where it stood.
+    ResetScreenState();
+    BrowseUntilKeysRunOut(down + end + "N" + down);
+    ExpectPage(0, 3);
+    ResetScreenState();
+    Window(1, 1, 80, 24);
+    QueueKeys(down + end + "N" + "\r");
+    EXPECT_TRUE(ChooseListFile(true, false));
+    EXPECT_EQ(listFileName, order[1]);
+
+    // Yes: no name, the description as it was, the window cleared.
+    ResetScreenState();
+    Window(1, 1, 80, 24);
+    listFileName = "E";
+    listDescription = "before";
+    QueueKeys(down + end + "Y");
+    EXPECT_FALSE(ChooseListFile(true, false));
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(listFileName, "E");
+    EXPECT_EQ(listDescription, "before");
+    EXPECT_EQ(RowTrimmed(1), "");
+}
+
+// An action that loads the chosen list ends at the stop, without the not-found notice (which
+// would wait for a key) and with the store released.
+TEST_F(BrowserTest, AStopInTheBrowserEndsTheLoadWithoutANotice) {
+    MakeFolder();
+    AllocateFirstBlock();
+    Window(1, 1, 80, 24);
+    QueueKeys(Scan(scanEnd) + "Y");
+    EXPECT_FALSE(ChooseAndLoadList(true));
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(entryCount, 0);
 }
 
 TEST_F(BrowserTest, PageFitsBelowTheKeyboardHelp) {

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/messages.h"
 #include "e2e/maintenance_lists_test.h"
+#include "keyboard/editline.h"
 #include "maintenance/editlist.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/scripted.h"
 #include "support/fixture.h"
 
 namespace {
@@ -175,6 +178,7 @@ TEST_F(EditListTest, StopAfterChangesLeavesTheFileAsItWas) {
         {"edit, in a translation", EditList,
          "Y" + Typed("a") + Typed("b") + "Y" + Typed("c") + stop},
         {"edit, in a foreign word", EditList, "NY" + Typed("a") + Typed("b") + "Y" + stop},
+        {"edit, at the change question", EditList, "Y" + Typed("a") + Typed("b") + stop},
         {"search, in a new text", SearchAndEdit,
          "F" + Typed("w1") + Typed("a") + Typed("b") + "Y" + "T" + Typed("t2") + Typed("c") + stop},
         {"search, in the search text", SearchAndEdit,
@@ -195,6 +199,30 @@ TEST_F(EditListTest, StopAfterChangesLeavesTheFileAsItWas) {
         }
         EXPECT_EQ(names, std::vector<std::string>{"L.KX"});
     }
+}
+
+// End at "Change this pair?" asks the stop question; no goes on with the same question.
+TEST_F(EditListTest, EndAtTheChangeQuestionAsksTheStopQuestionAndNoGoesOn) {
+    messageTable[msgChangeEntryQuestion] = "Change?";
+    messageTable[msgStopQuestion] = "Stop?";
+    const std::vector<TestPair> pairs = NumberedPairs(3);
+    WriteFile("L.KX", ListFileBytes(1, "Deutsch", pairs));
+    QueueKeys(PickList("L.KX") + Scan(scanEnd));
+    EXPECT_THROW(EditList(), KeysExhausted);
+    EXPECT_EQ(RowTrimmed(1), "Stop?");
+
+    ReleaseList();
+    StartScriptedScreen();
+    Window(1, 1, 80, 24);
+    QueueKeys(PickList("L.KX") + Scan(scanEnd) + "N" + "Y" + Typed("a") + Typed("b") + "N" + "N");
+    EditList();
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_FALSE(abortFlag);
+    EXPECT_EQ(RowTrimmed(1), "1 w1, t1");
+    EXPECT_EQ(RowTrimmed(2), "Change? Y");
+    std::vector<TestPair> changed = pairs;
+    changed[0] = {"a", "b"};
+    EXPECT_EQ(ReadFile("L.KX"), ListFileBytes(1, "Deutsch", changed));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #   longanswer an answer of 80 characters typed in a marked test (item 4): the field scrolls
 #   update     the update from another drive (item A)
 #   installer  the installer onto another drive
+#   stops      End, the stop key the keyboard help names, in the list browser (item E) and at the
+#              change question of item 2: the stop question, and back to the menu
 # Usage: actions.sh PART KWENDRIX KWENDRIX-INSTALL KXLIST PACKAGE_DIR
 set -u
 
@@ -309,8 +311,55 @@ part_installer() {
     done
 }
 
+# With keyboard help and the browser on: End in the browser and at "Change this pair?" asks the
+# stop question; no goes on where it was, yes leaves for the menu with the list as it was.
+part_stops() {
+    start_trainer "$header$maedchen$gruen"
+    rm "$work/prog/DBASIS!1.B1"   # the browser offers the German test list alone
+    printf '\013ENGLISH.KXL\001\001\004LPT1\001\001\001\001\013TEXTPRN.KXD' >"$work/prog/KXCONFIG.DAT"
+    send F
+    expect_end 0
+    start_program "$work/prog" "$kwendrix" "$environment"
+    wait_for "$(message 75)"
+    send E
+    wait_for "$(message 76)"
+    send 2
+    wait_for "$(message 3)" "DTEST.B1" "Test list"
+    send End
+    wait_for "$(message 98)"
+    send N
+    wait_for "DTEST.B1" "Test list"
+    send End
+    wait_for "$(message 98)"
+    send Y
+    wait_for "$(message 75)"
+    screen | grep -qF "$(message 12)" && fail "a stop in the browser reported the list as not found"
+
+    send 2
+    wait_for "$(message 76)"
+    send 2
+    wait_for "DTEST.B1" "Test list"
+    send Enter
+    wait_for "1 Mädchen, girl" "$(message 82)"
+    send Y
+    wait_for "$(message 33)"
+    send -l Frau
+    send Enter
+    wait_for "$(message 36)"
+    send -l woman
+    send Enter
+    wait_for "2 Grün, green"
+    send End
+    wait_for "$(message 98)"
+    send Y
+    wait_for "$(message 75)"
+    expect_list DTEST.B1 "$header$maedchen$gruen" "a stop at the change question"
+    send F
+    expect_end 0
+}
+
 case $part in
-newlist | edit | merge | import | russian | longanswer | update | installer) "part_$part" ;;
-*) fail "no part \"$part\" (newlist, edit, merge, import, russian, longanswer, update, installer)" ;;
+newlist | edit | merge | import | russian | longanswer | update | installer | stops) "part_$part" ;;
+*) fail "no part \"$part\" (newlist, edit, merge, import, russian, longanswer, update, installer, stops)" ;;
 esac
 echo "PASS: $part"

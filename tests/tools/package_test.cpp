@@ -125,6 +125,16 @@ TEST_P(DriverTest, MenuLinesLeaveRoomForTheirDots) {
     EXPECT_LE((M(60) + "-" + M(15) + "-" + M(60)).size(), 74u);
 }
 
+// The setup's adapter question, in a terminal: which screen font draws the Russian letters,
+// and that the third answer leaves the terminal's own characters.
+TEST_P(DriverTest, AdapterQuestionSaysWhatTheChoiceChangesHere) {
+    EXPECT_LE(M(93).size(), 79u) << "the title's row would wrap and push the items down";
+    EXPECT_NE(M(93).find("EGA (8x14"), std::string::npos) << M(93);
+    EXPECT_NE(M(93).find("VGA (8x16"), std::string::npos) << M(93);
+    EXPECT_NE(M(93).find("Russi"), std::string::npos) << M(93);
+    EXPECT_NE(M(9).find("terminal"), std::string::npos) << M(9);
+}
+
 TEST_P(DriverTest, TemplatesCarryTheirPlaceholders) {
     struct Template {
         int message;
