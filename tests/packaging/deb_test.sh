@@ -1,5 +1,6 @@
 #!/bin/bash
-# The Debian package as a new user meets it: cpack builds it from this build, dpkg installs it,
+# The Debian package as a new user meets it: cpack builds it from this build, lintian (when it
+# is installed) finds no error in it, dpkg installs it,
 # a normal user (nobody) runs kwendrix-install in a fresh home, starts the installed trainer
 # from that home in tmux, goes through the setup, prints a Russian list to the print spooler (a
 # fake lp on PATH) and leaves with F; then the package is removed again. dpkg needs root: as
@@ -33,9 +34,15 @@ for library in libncursesw libcsv libunistring; do
 done
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/kwendrix ./usr/bin/kwendrix-install ./usr/bin/kxlist ./usr/bin/src2kxl \
-    ./usr/share/kwendrix/INSTFI.DAT ./usr/share/kwendrix/UTF8TEXT.KXD ./usr/share/man/man1/kwendrix.1; do
+    ./usr/share/kwendrix/INSTFI.DAT ./usr/share/kwendrix/UTF8TEXT.KXD ./usr/share/man/man1/kwendrix.1.gz \
+    ./usr/share/doc/kwendrix/copyright ./usr/share/doc/kwendrix/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
+# Debian's own checks of a package: no error (warnings are shown, not failed).
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian finds errors in the package"; }
+    grep '^W: ' "$work/lintian.log"
+fi
 
 installed=yes
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }

@@ -10,9 +10,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for program in kwendrix kwendrix-install kxlist src2kxl; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
-    [ -f "$prefix/share/man/man1/$program.1" ] || fail "man page of $program missing"
+    [ -f "$prefix/share/man/man1/$program.1.gz" ] || fail "man page of $program missing (compressed)"
     if command -v man >/dev/null 2>&1; then
-        MANWIDTH=80 man -l "$prefix/share/man/man1/$program.1" 2>/dev/null | grep -q "$program" ||
+        MANWIDTH=80 man -l "$prefix/share/man/man1/$program.1.gz" 2>/dev/null | grep -q "$program" ||
             fail "man -l does not show the page of $program"
     fi
 done
