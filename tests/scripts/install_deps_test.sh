@@ -81,6 +81,16 @@ check() {
     fi
 }
 
+# The fuzzers' runtime follows the clang that is installed, whatever its version; without one,
+# Debian's default clang comes with its own.
+mkdir -p "$work/clang17" "$work/no-clang"
+printf '#!/bin/sh\n[ "$1" = -dumpversion ] && echo 17.0.6\n' >"$work/clang17/clang"
+chmod +x "$work/clang17/clang"
+runtime=$(PATH="$work/clang17:$PATH" "$top/scripts/install-deps" --list test | grep '^libclang-rt')
+[ "$runtime" = libclang-rt-17-dev ] || fail "with clang 17 the fuzzers' runtime is \"$runtime\""
+runtime=$(PATH="$work/no-clang" /bin/sh "$top/scripts/install-deps" --list test | grep '^libclang-rt\|^clang$' | tr '\n' ' ')
+[ "$runtime" = "clang libclang-rt-dev " ] || fail "without clang the test use names \"$runtime\""
+
 # Every program called, with the use that calls it and where (the first place it is seen):
 # "program use where" lines in $work/calls.
 : >"$work/calls"
