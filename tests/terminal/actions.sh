@@ -320,39 +320,39 @@ part_stops() {
     send F
     expect_end 0
     start_program "$work/prog" "$kwendrix" "$environment"
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     send E
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 2
-    wait_for "$(message 3)" "DTEST.B1" "Test list"
+    wait_for "$(message msgKeyboardHelpFooter)" "DTEST.B1" "Test list"
     send End
-    wait_for "$(message 98)"
+    wait_for "$(message msgStopQuestion)"
     send N
     wait_for "DTEST.B1" "Test list"
     send End
-    wait_for "$(message 98)"
+    wait_for "$(message msgStopQuestion)"
     send Y
-    wait_for "$(message 75)"
-    screen | grep -qF "$(message 12)" && fail "a stop in the browser reported the list as not found"
+    wait_for "$(message msgMenuLeave)"
+    screen | grep -qF "$(message msgFileNotFound)" && fail "a stop in the browser reported the list as not found"
 
     send 2
-    wait_for "$(message 76)"
+    wait_for "$(message msgCancelLine)"
     send 2
     wait_for "DTEST.B1" "Test list"
     send Enter
-    wait_for "1 Mädchen, girl" "$(message 82)"
+    wait_for "1 Mädchen, girl" "$(message msgChangeEntryQuestion)"
     send Y
-    wait_for "$(message 33)"
+    wait_for "$(message msgForeignWordPrompt)"
     send -l Frau
     send Enter
-    wait_for "$(message 36)"
+    wait_for "$(message msgTranslationPrompt)"
     send -l woman
     send Enter
     wait_for "2 Grün, green"
     send End
-    wait_for "$(message 98)"
+    wait_for "$(message msgStopQuestion)"
     send Y
-    wait_for "$(message 75)"
+    wait_for "$(message msgMenuLeave)"
     expect_list DTEST.B1 "$header$maedchen$gruen" "a stop at the change question"
     send F
     expect_end 0

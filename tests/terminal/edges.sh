@@ -105,7 +105,7 @@ start_program "$work/prog" "$kwendrix"
 wait_for "Select languagedriver" "Enter your choice:"
 key=$(screen | grep -m1 '^. English' | column78)
 send "$key"
-wait_for "$(message 102)"
+wait_for "$(message msgColourQuestion)"
 send Y
 send N
 send N
