@@ -224,14 +224,16 @@ enum class NameGiven { typed, built, stopped };
 
 // The name of a list file from the prefix in listFileName: the name scheme when there is a
 // prefix and the user wants it, else a typed name; trailing blanks are no part of it. The parts
-// are given back for an automatic description. With stopAllowed End at a prompt asks the stop
-// question; a yes gives the name up.
+// are given back for an automatic description. With stopAllowed End at the scheme's question or
+// a prompt asks the stop question; a yes gives the name up.
 NameGiven AskListFileName(std::string& extensionPart, std::string& firstPart, std::string& secondPart,
                           bool stopAllowed) {
     bool stopped = false;
     bool typeName = listFileName.empty();
     if (!typeName) {
-        if (AskYes(msgNameSchemeQuestion)) {
+        const bool scheme = stopAllowed ? AskYesOrStop(msgNameSchemeQuestion, stopped) : AskYes(msgNameSchemeQuestion);
+        if (stopped) return NameGiven::stopped;
+        if (scheme) {
             for (;;) {
                 extensionPart = AskLine(msgExtensionPrompt, stopAllowed, stopped);
                 if (stopped) return NameGiven::stopped;
@@ -267,8 +269,11 @@ bool ChooseListFile(bool clearScreen, bool newFile) {
     if (!newFile && browseByDescription) return Browse();
 
     std::string extensionPart, firstPart, secondPart;
-    const bool schemeUsed = AskListFileName(extensionPart, firstPart, secondPart, false) == NameGiven::built;
-    if (!newFile) return true;
+    // The name of an existing list may be given up (End, as the keyboard help says); that of a
+    // list to be written comes after its pairs were typed, and no stop loses them.
+    const NameGiven given = AskListFileName(extensionPart, firstPart, secondPart, !newFile);
+    if (!newFile) return given != NameGiven::stopped;
+    const bool schemeUsed = given == NameGiven::built;
 
     bool automatic = false;
     if (schemeUsed) {

@@ -5,7 +5,8 @@
 #include <string>
 
 // newFile false: an existing list is wanted; true: a file to be written (its description is set).
-// False when the user stopped in the browser (End, the stop question confirmed): no name is set.
+// False when the user stopped in the choice of an existing list (End in the browser, the name
+// scheme's questions or the typed name, the stop question confirmed): no name is set.
 bool ChooseListFile(bool clearScreen, bool newFile);
 // An existing list chosen and loaded into the store (a read-only or damaged one too); false,
 // with the store released, when the user stopped in the chooser or (after the not-found report)

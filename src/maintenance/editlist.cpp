@@ -32,18 +32,6 @@ bool RetypeEntry(int i) {
     return true;
 }
 
-// "Change this pair?": true to retype it. End, the stop key, asks the stop question; confirmed,
-// it sets abortFlag, and the list is thrown away as after a stop in the editor.
-bool AskChangeEntry() {
-    WritePrompt(msgChangeEntryQuestion);
-    for (;;) {
-        const std::uint8_t answer = ReadAnswerKeyOrEnd(keySets[yesNoKeys]);
-        if (answer != 0) return answer == Key(yesNoKeys, 1);
-        abortFlag = AskStop();
-        if (abortFlag) return false;
-    }
-}
-
 }  // namespace
 
 void EditList() {
@@ -58,7 +46,9 @@ void EditList() {
         SetTextColour(7);
         WriteText(" ");
         WritePairLine(i);
-        const bool change = AskChangeEntry();
+        // End takes the stop request here too; confirmed, the list is thrown away as after a
+        // stop in the editor.
+        const bool change = AskYesOrStop(msgChangeEntryQuestion, abortFlag);
         if (abortFlag || (change && !RetypeEntry(i))) {
             ReleaseList();
             return;

@@ -194,3 +194,13 @@ bool AskStop() {
     FreeScreenCopy(copy);
     return stop;
 }
+
+bool AskYesOrStop(int message, bool& stopped) {
+    WritePrompt(message);
+    for (;;) {
+        const std::uint8_t answer = ReadAnswerKeyOrEnd(keySets[yesNoKeys]);
+        if (answer != 0) return answer == Key(yesNoKeys, 1);
+        stopped = AskStop();
+        if (stopped) return false;
+    }
+}

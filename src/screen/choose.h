@@ -39,6 +39,9 @@ void ReportFailureLine(std::string_view text);
 // The stop question of the End key (message 98) on a cleared window; the screen, the cursor and
 // the yellow of typed input come back after it. True when the answer is yes.
 bool AskStop();
+// A yes/no question that takes the stop request too: End asks the stop question (AskStop), and
+// when that is confirmed stopped is set and the answer is no; otherwise the question goes on.
+bool AskYesOrStop(int message, bool& stopped);
 // Plain line input (ReadLine) in which End asks the stop question: false when the answer is yes
 // (the input given up, the cursor on the next line); after a no the input goes on with the line.
 bool ReadLineUnlessStopped(std::string& line);

@@ -7,6 +7,7 @@
 #include "chooser/choosefile.h"
 #include "driver/messages.h"
 #include "lists/store.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"
 #include "support/fixture.h"
@@ -68,6 +69,47 @@ TEST_F(NameSchemeTest, NamesAnExistingList) {
         EXPECT_EQ(KeysLeft(), 0u);
         EXPECT_EQ(Count(ScreenText(), Message(c.shown)), c.shownTimes);
     }
+}
+
+// End, the stop key of the keyboard help above, in every question and line of naming an
+// existing list: yes to the stop question leaves without a name, no goes on where it was.
+struct StopCase {
+    const char* prefix;
+    std::string keys;
+    bool chosen;          // ChooseListFile's answer
+    const char* name;     // listFileName afterwards, when chosen
+};
+
+TEST_F(NameSchemeTest, EndAsksTheStopQuestionWhenAnExistingListIsNamed) {
+    const std::string end = Scan(scanEnd);
+    const StopCase cases[] = {
+        // prefix  keys                                         chosen  name
+        {"E",      end + "Y",                                  false,  ""},   // the scheme question
+        {"E",      "Y" + end + "Y",                            false,  ""},   // the extension part
+        {"E",      "Y2\r" + end + "Y",                         false,  ""},   // the first part
+        {"E",      "Y2\rKERN\r" + end + "Y",                   false,  ""},   // the second part
+        {"E",      "N" + end + "Y",                            false,  ""},   // the typed name
+        {"",       "wor" + end + "Y",                          false,  ""},
+        {"E",      end + "N" + "Y2\rKERN\r12\r",               true,   "EKERN!12.B2"},
+        {"",       "wor" + end + "Nds.kxl\r",                  true,   "words.kxl"},   // the typing goes on
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + " / " + c.keys);
+        ResetScreenState();
+        listFileName = c.prefix;
+        QueueKeys(c.keys);
+        EXPECT_EQ(ChooseListFile(true, false), c.chosen);
+        EXPECT_EQ(KeysLeft(), 0u);
+        if (c.chosen) {
+            EXPECT_EQ(listFileName, c.name);
+        }
+    }
+    // The name of a list to be written takes no stop: its pairs are typed already.
+    ResetScreenState();
+    listFileName = "";
+    QueueKeys("new" + end + ".kxl\r" "words\r");
+    EXPECT_TRUE(ChooseListFile(true, true));
+    EXPECT_EQ(listFileName, "new.kxl");
 }
 
 TEST_F(NameSchemeTest, TooLongExtensionIsRedAlsoOnAMonochromeScreen) {
