@@ -18,12 +18,16 @@ void CentredLine(std::string_view text) {
 
 namespace {
 
-// Clears the screen, writes both texts on lines of their own and ends with exit code 1: the
-// package was not installed, which whoever started the installer must be able to tell.
-[[noreturn]] void FatalError(std::string_view dutch, std::string_view english) {
+// Clears the screen, writes both texts on lines of their own (then the hints in both languages,
+// when there are any) and ends with exit code 1: the package was not installed, which whoever
+// started the installer must be able to tell.
+[[noreturn]] void FatalError(std::string_view dutch, std::string_view english, std::string_view dutchHint = {},
+                             std::string_view englishHint = {}) {
     ClrScr();
     WriteLine(dutch);
     WriteLine(english);
+    if (!dutchHint.empty()) WriteLine(dutchHint);
+    if (!englishHint.empty()) WriteLine(englishHint);
     EndProgram(1);
 }
 
@@ -45,16 +49,13 @@ void CopyFile(std::string_view source, std::string_view target, char drive) {
         const std::string name(source);
         FatalError("Kan het bestand niet vinden: " + name, "Can't find file: " + name);
     }
+    std::string dutchHint, englishHint;
     if (MapsNowhere(drive)) {
         const std::string letter(1, drive);
-        ClrScr();
-        WriteLine("Kan doelbestand niet schrijven");
-        WriteLine("Can't write destination file");
-        WriteLine("Drive " + letter + ": is hier geen map: zet KWENDRIX_DRIVE_" + letter + "=/een/map en start opnieuw.");
-        WriteLine("Drive " + letter + ": is no folder here: set KWENDRIX_DRIVE_" + letter + "=/a/folder and start again.");
-        EndProgram(1);
+        dutchHint = "Drive " + letter + ": is hier geen map: zet KWENDRIX_DRIVE_" + letter + "=/een/map en start opnieuw.";
+        englishHint = "Drive " + letter + ": is no folder here: set KWENDRIX_DRIVE_" + letter + "=/a/folder and start again.";
     }
-    FatalError("Kan doelbestand niet schrijven", "Can't write destination file");
+    FatalError("Kan doelbestand niet schrijven", "Can't write destination file", dutchHint, englishHint);
 }
 
 void WriteBanner() {
