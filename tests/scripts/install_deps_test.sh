@@ -58,6 +58,7 @@ check() {
     case $program in
         kwendrix | kwendrix-install | kxlist | src2kxl | kxdata) return ;;   # the build's own
         sudo) return ;;   # the README's way to become root, not something the steps need
+        apt-get) return ;;   # what install-deps installs with: on every system it can serve
     esac
     path=$(command -v "$program" 2>/dev/null)
     case $path in
@@ -66,7 +67,7 @@ check() {
     esac
     package=$(owner_of "$program")
     if [ -z "$package" ]; then
-        # Node.js and npm may come from elsewhere: install-deps installs them only when missing.
+        # Node.js and npm may come from elsewhere: install-deps leaves those alone.
         case $program in node | npm) return ;; esac
         fail "$program ($where) is no Debian package's: install-deps cannot provide it"
         return
