@@ -128,6 +128,13 @@ for file in "$top"/scripts/* "$top"/.ci/run "$top"/tests/*/*.sh; do
     for program in $(command_words <"$file"); do echo "$program $use ${file#"$top"/}" >>"$work/calls"; done
 done
 
+# A program a test looks for before it uses it ("command -v NAME", the test skipped without it)
+# is one the test use must bring: after "install-deps test" it is there.
+for name in $(sed -n -e '/^[[:space:]]*#/d' -e 's/.*command -v \([A-Za-z][A-Za-z0-9+._-]*\).*/\1/p' \
+    "$top"/tests/*/*.sh | sort -u); do
+    command -v "$name" >/dev/null 2>&1 || fail "$name, which a test looks for, is not installed after install-deps test"
+done
+
 # The README's command blocks: a block that starts with "./scripts/install-deps USE" needs the
 # packages of that use; any other only what every system has (and the scripts, which install
 # what they need themselves).
