@@ -19,3 +19,9 @@ int RefuseArgument(std::string_view argument, const ProgramUsage& program, std::
         << "Usage: " << program.usage;
     return 2;
 }
+
+int AnswerUntakenArgument(std::string_view argument, const ProgramUsage& program, std::ostream& out,
+                          std::ostream& err) {
+    const int answered = AnswerHelpOrVersion(argument, program, out);
+    return answered >= 0 ? answered : RefuseArgument(argument, program, err);
+}

@@ -21,3 +21,7 @@ struct ProgramUsage {
 int AnswerHelpOrVersion(std::string_view argument, const ProgramUsage& program, std::ostream& out);
 // Refuses an argument the program does not take: its name and the usage to err; exit code 2.
 int RefuseArgument(std::string_view argument, const ProgramUsage& program, std::ostream& err);
+// For a program that takes no arguments, given one: --help or --version answered to out, any
+// other refused to err. Returns the exit code.
+int AnswerUntakenArgument(std::string_view argument, const ProgramUsage& program, std::ostream& out,
+                          std::ostream& err);

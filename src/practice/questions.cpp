@@ -29,21 +29,6 @@ void SetFormColour(QuestionForm form, int colour) {
         TextColor(colour);
 }
 
-// A number of questions: digits only (blanks around them allowed), 0 to 65535.
-bool ParseQuestionCount(std::string_view text, std::uint16_t& count) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-        if (value > 65535) return false;
-    }
-    count = static_cast<std::uint16_t>(value);
-    return true;
-}
-
 }  // namespace
 
 bool OpenPracticeList() {
@@ -78,6 +63,20 @@ bool StartPractice(PracticeSession& session) {
     return true;
 }
 
+bool ParseWholeNumber(std::string_view text, std::uint16_t& number) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535) return false;
+    }
+    number = static_cast<std::uint16_t>(value);
+    return true;
+}
+
 std::uint16_t ReadQuestionCount() {
     std::uint16_t count = 0;
     for (;;) {
@@ -87,7 +86,7 @@ std::uint16_t ReadQuestionCount() {
         // The whole line must be the number: a line as long as the input takes may have lost
         // characters typed after it.
         const std::string line = ReadLine(maxText);
-        if (line.size() < maxText && ParseQuestionCount(line, count)) return count;
+        if (line.size() < maxText && ParseWholeNumber(line, count)) return count;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "practice/shared.h"
 
@@ -48,6 +49,8 @@ void LoadPracticeMemory(PracticeSession& session);
 // return to the main menu: cancelled, file not found, or a list without pairs (refused with a
 // red line).
 bool StartPractice(PracticeSession& session);
+// A typed whole number: digits only (blanks around them allowed), 0 to 65535.
+bool ParseWholeNumber(std::string_view text, std::uint16_t& number);
 // Asks (msgQuestionCountPrompt) for a whole number 0..65535 until one is typed.
 std::uint16_t ReadQuestionCount();
 // The end of a series or pass of the marked test, the drill or the single pass: true when

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "driver/messages.h"
+#include "keyboard/chartables.h"
 #include "keyboard/editline.h"
 #include "keyboard/listlanguage.h"
 #include "lists/store.h"
@@ -130,14 +131,9 @@ int ReadNumberIn(int prompt, int first, int last, int current) {
         WriteText(Message(prompt) + " ");
         SetTextColour(14);
         const std::string line = ReadLine(8);
-        const auto begin = line.find_first_not_of(' ');
-        if (begin == std::string::npos) return current;
-        const std::string digits = line.substr(begin, line.find_last_not_of(' ') - begin + 1);
-        if (!digits.empty() && digits.size() <= 4 &&
-            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            const int value = std::stoi(digits);
-            if (value >= first && value <= last) return value;
-        }
+        if (line.find_first_not_of(' ') == std::string::npos) return current;
+        std::uint16_t value = 0;
+        if (ParseWholeNumber(line, value) && value >= first && value <= last) return value;
     }
 }
 
@@ -153,7 +149,7 @@ void SaveLeeches(const ReviewSurvey& survey) {
     std::array<RightBits, 2> rightBits{};
     for (RightBits& bits : rightBits) bits.fill(0xFF);
     for (std::uint16_t entry : survey.leeches)
-        for (RightBits& bits : rightBits) bits[entry / 8] &= static_cast<std::uint8_t>(~(1u << (entry % 8)));
+        for (RightBits& bits : rightBits) bits[entry / 8] &= static_cast<std::uint8_t>(~BitMask(entry % 8));
     SaveWrongPairs(rightBits, MixedDirection);
 }
 

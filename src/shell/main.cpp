@@ -27,10 +27,7 @@ constexpr ProgramUsage trainerUsage = {
 
 int main(int argc, char** argv) {
     // Answered before the terminal is touched, so a script or a man page reader can ask.
-    if (argc > 1) {
-        const int answered = AnswerHelpOrVersion(argv[1], trainerUsage, std::cout);
-        return answered >= 0 ? answered : RefuseArgument(argv[1], trainerUsage, std::cerr);
-    }
+    if (argc > 1) return AnswerUntakenArgument(argv[1], trainerUsage, std::cout, std::cerr);
     // Started anywhere: the program directory is the first place that holds a language driver.
     EnterProgramDirectory();
     StartTerminalScreen();

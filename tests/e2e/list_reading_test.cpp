@@ -62,14 +62,6 @@ protected:
         driverHasExtensions = newer;
         extensionTable.clear();   // every newer text in its built-in wording
     }
-    // Runs an action that must end by itself, not through the run-time error stop.
-    void RunToTheEnd(void (*run)()) {
-        try {
-            run();
-        } catch (const ProgramEnd& end) {
-            FAIL() << "the program stopped: " << end.line;
-        }
-    }
     // The action run with `keys` until it waits for the next key: the row above the cursor,
     // where a notice that waits for its key stands, and whether that row is red.
     std::string WaitingNotice(void (*run)(), const std::string& keys, bool& red) {
@@ -79,11 +71,6 @@ protected:
         red = (CellAttr(1, cursorY - 1) & 0x0F) == 4;
         row.erase(row.find_last_not_of(' ') + 1);
         return row;
-    }
-    int RowsWith(const std::string& text) {
-        int rows = 0;
-        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
-        return rows;
     }
     std::string Told(MessageNumber n) { return Message(n) + " key"; }
 };

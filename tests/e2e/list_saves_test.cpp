@@ -60,24 +60,11 @@ protected:
         StartStore();
         Window(1, 1, 80, 24);
     }
-    // Runs an action that must end by itself, not through the run-time error stop.
-    void RunToTheEnd(void (*run)()) {
-        try {
-            run();
-        } catch (const ProgramEnd& end) {
-            FAIL() << "the program stopped: " << end.line;
-        }
-    }
     // The first screen row whose text starts with `start`, 0 when there is none.
     int FindRow(const std::string& start) {
         for (int y = 1; y <= 24; ++y)
             if (Row(y).compare(0, start.size(), start) == 0) return y;
         return 0;
-    }
-    int RowsWith(const std::string& text) {
-        int rows = 0;
-        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
-        return rows;
     }
 };
 

@@ -40,19 +40,6 @@ protected:
         messageTable[msgPressAKey] = "key";
         messageTable[msgLifelongCounts] = "total #1/#2";
     }
-    // Runs an action that must end by itself, not through the run-time error stop.
-    void RunToTheEnd(void (*run)()) {
-        try {
-            run();
-        } catch (const ProgramEnd& end) {
-            FAIL() << "the program stopped: " << end.line;
-        }
-    }
-    int RowsWith(const std::string& text) {
-        int rows = 0;
-        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
-        return rows;
-    }
 };
 
 TEST_F(PracticeResultsRun, AConfirmedStopKeepsWhatWasFinishedBeforeIt) {

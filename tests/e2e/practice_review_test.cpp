@@ -106,14 +106,6 @@ protected:
         return static_cast<std::int32_t>((firstDay + days{later}).time_since_epoch().count());
     }
 
-    // Runs a mode that must end by itself, not through the run-time error stop.
-    void RunToTheEnd(void (*run)()) {
-        try {
-            run();
-        } catch (const ProgramEnd& end) {
-            FAIL() << "the program stopped: " << end.line;
-        }
-    }
     void Review(const std::string& keys) {
         QueueKeys(keys);
         RunToTheEnd(ReviewDuePairs);
@@ -165,11 +157,6 @@ protected:
                               std::to_string(static_cast<std::int32_t>(Get(bytes, at + 24, 4)) - DayOf(0)));
         }
         return records;
-    }
-    int RowsWith(const std::string& text) {
-        int rows = 0;
-        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
-        return rows;
     }
 
     std::map<PairKey, std::string> names;

@@ -57,18 +57,6 @@ protected:
         messageTable[msgLifelongCounts] = "total #1/#2";
         reviewFileReported = true;
     }
-    void RunToTheEnd(void (*run)()) {
-        try {
-            run();
-        } catch (const ProgramEnd& end) {
-            FAIL() << "the program stopped: " << end.line;
-        }
-    }
-    int RowsWith(const std::string& text) {
-        int rows = 0;
-        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
-        return rows;
-    }
     // The mode run with `keys` until it waits for the next key: the red row above the cursor.
     std::string WaitingNotice(void (*run)(), const std::string& keys) {
         QueueKeys(keys);

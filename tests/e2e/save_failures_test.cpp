@@ -135,11 +135,6 @@ protected:
         }
         return told;
     }
-    int RowsWith(const std::string& text) {
-        int rows = 0;
-        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
-        return rows;
-    }
     // The text from the row that starts with `start` on, up to the request for a key: rows
     // broken at a blank joined by one, a full row (a path broken where the row ends) by none.
     std::string TextFrom(const std::string& start) {

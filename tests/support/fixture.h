@@ -14,6 +14,7 @@
 
 #include "driver/messages.h"
 #include "lists/store.h"
+#include "platform/runerror.h"
 #include "platform/screen.h"
 #include "platform/scripted.h"
 #include "support/program_state.h"
@@ -78,6 +79,20 @@ protected:
         for (int y = 1; y <= 24; ++y)
             if (ScreenRowText(y).rfind(start, 0) == 0) return y;
         return 0;
+    }
+    // The rows of 1 to 24 that show exactly `text` (trailing blanks aside).
+    int RowsWith(const std::string& text) {
+        int rows = 0;
+        for (int y = 1; y <= 24; ++y) rows += RowTrimmed(y) == text ? 1 : 0;
+        return rows;
+    }
+    // Runs an action that must end by itself, not through the run-time error stop.
+    void RunToTheEnd(void (*run)()) {
+        try {
+            run();
+        } catch (const ProgramEnd& end) {
+            FAIL() << "the program stopped: " << end.line;
+        }
     }
     // Rows first to last, trailing blanks removed, joined with one blank: a text broken into
     // rows at its blanks reads as it was written; one broken inside a word does not.

@@ -26,10 +26,7 @@ constexpr ProgramUsage installerUsage = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const int answered = AnswerHelpOrVersion(argv[1], installerUsage, std::cout);
-        return answered >= 0 ? answered : RefuseArgument(argv[1], installerUsage, std::cerr);
-    }
+    if (argc > 1) return AnswerUntakenArgument(argv[1], installerUsage, std::cout, std::cerr);
     // Started anywhere: the package is the one beside this program, or the installed one.
     EnterPackageFolder(KW_INSTALLED_PACKAGE);
     StartTerminalScreen();
